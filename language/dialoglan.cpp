@@ -1,0 +1,3 @@
+#include "language/dialoglan.h"
+
+TDialogLanguage* DialogLanguage = nullptr;

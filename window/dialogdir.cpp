@@ -1,0 +1,3 @@
+#include "window/dialogdir.h"
+
+TDialogSelectDir* DialogSelectDir = nullptr;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -291,6 +293,22 @@ TEST_F(LoadStrOverTheProgramTable, CreditLinesOfTheLanguageDialog) {
   EXPECT_EQ(LoadStr(300 + 29), "");
   for (const Language& language : kLanguages)
     EXPECT_EQ(LoadStr(language.base + 29).empty(), !language.has_credit) << language.name;
+}
+
+// The translators' guide beside the program carries the English block as the
+// template to start from; it must not drift from the table.
+TEST(TranslatorsGuide, LiesBesideTheProgramWithTheEnglishBlockAsTemplate) {
+  std::ifstream file(TESSALY_INSTALLED_GUIDE);
+  ASSERT_TRUE(file) << TESSALY_INSTALLED_GUIDE;
+  std::stringstream guide;
+  guide << file.rdbuf();
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(guide, line);) lines.push_back(line);
+  for (int offset = 0; offset < 29; ++offset) {
+    const std::string line = std::to_string(offset) + ": " + std::string(TextOrEmpty(kEnglish, offset));
+    EXPECT_EQ(std::ranges::count(lines, line), 1) << line;
+  }
+  EXPECT_NE(guide.str().find("@example.org"), std::string::npos);
 }
 
 }  // namespace

@@ -77,9 +77,10 @@ TEST(StringTable, HoldsTheTwentyOneBlocksAloneUnderTheirResourceLanguages) {
   for (const Language& language : kLanguages) by_base[language.base] = &language;
   const auto table = StringTable();
   EXPECT_EQ(table.size(), 21u * 29u + 18u);
-  EXPECT_TRUE(std::ranges::is_sorted(table, std::ranges::less_equal{}, &StringTableEntry::Ident) &&
-              std::ranges::adjacent_find(table, {}, &StringTableEntry::Ident) == table.end())
-      << "ids must be ordered and unique";
+  const auto out_of_order = std::ranges::adjacent_find(
+      table, [](const StringTableEntry& a, const StringTableEntry& b) { return a.Ident >= b.Ident; });
+  if (out_of_order != table.end())
+    ADD_FAILURE() << "ids must be unique and ascending, see id " << out_of_order->Ident;
   for (const StringTableEntry& entry : table) {
     const auto block = by_base.find(entry.Ident / 100 * 100);
     ASSERT_NE(block, by_base.end()) << "id " << entry.Ident << " belongs to no block";

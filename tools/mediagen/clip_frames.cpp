@@ -8,12 +8,13 @@ namespace {
 
 constexpr int kWidth = 146, kHeight = 34, kFrames = 17;
 // Items move kStep pixels a frame and stand kSpacing apart; kFrames × kStep is
-// a whole number of spacings, so the last frame leads smoothly into the first.
-constexpr int kSpacing = 17, kStep = 6, kItems = 6;
+// a whole number of spacings, so the last frame leads smoothly into the first,
+// and a step well under half a spacing reads as forward motion.
+constexpr int kSpacing = 34, kStep = 10, kItems = 3;
 constexpr int kTrackStart = 16;  // under the card
 constexpr int kItemTop = 12, kItemSize = 10;
 constexpr int kDetectorX = 68;  // an item whose centre has passed this is a photograph
-static_assert(kFrames * kStep % kSpacing == 0);
+static_assert(kFrames * kStep % kSpacing == 0 && 2 * kStep < kSpacing);
 
 struct Colours {
   explicit Colours(Palette& p)

@@ -56,7 +56,7 @@ void DrawCamera(IndexedImage& image, const Colours& c) {
 }
 
 void DrawArrow(IndexedImage& image, const Colours& c) {
-  const Point shape[] = {{50, 38}, {63, 38}, {63, 32}, {75, 42}, {63, 52}, {63, 46}, {50, 46}};
+  const Point shape[] = {{50, 39}, {61, 39}, {61, 33}, {70, 42}, {61, 51}, {61, 45}, {50, 45}};
   Point shade[std::size(shape)];
   for (std::size_t i = 0; i < std::size(shape); ++i) shade[i] = {shape[i].x + 1, shape[i].y + 1};
   FillPolygon(image, shade, c.red_dark);
@@ -81,15 +81,15 @@ std::uint8_t Sunset(const Colours& c, double x, double y) {
 
 std::uint8_t Tree(const Colours& c, double x, double y) {
   const double hill = 0.7 - 0.15 * std::sin(x * 3.1);
-  if (std::hypot((x - 0.62) * 1.2, y - 0.38) < 0.22) return c.grass_dark;
-  if (std::abs(x - 0.62) < 0.05 && y > 0.4 && y < hill + 0.05) return c.trunk;
+  if (std::hypot((x - 0.7) * 1.2, y - 0.38) < 0.22) return c.grass_dark;
+  if (std::abs(x - 0.7) < 0.05 && y > 0.4 && y < hill + 0.05) return c.trunk;
   if (y > hill) return c.grass;
   return c.sky;
 }
 
 // A photograph with a white border, a thin grey edge and a soft shadow.
 void DrawPhoto(IndexedImage& image, const Colours& c, Point centre, double degrees, Scene scene) {
-  constexpr double kWidth = 32, kHeight = 25, kBorder = 2.5;
+  constexpr double kWidth = 29, kHeight = 22, kBorder = 2.5;
   PaintTurnedRect(image, {centre.x + 1.5, centre.y + 1.5}, kWidth, kHeight, degrees,
                   [&](double, double) { return std::optional(c.shadow); });
   PaintTurnedRect(image, centre, kWidth, kHeight, degrees, [&](double u, double v) {
@@ -102,12 +102,12 @@ void DrawPhoto(IndexedImage& image, const Colours& c, Point centre, double degre
 
 void DrawFan(IndexedImage& image, const Colours& c) {
   // The photographs stand on a circle round a point below them, like cards in a hand.
-  const Point pivot{106, 78};
-  constexpr double kReach = 38;
+  const Point pivot{105.5, 76};
+  constexpr double kReach = 37;
   const struct {
     double degrees;
     Scene scene;
-  } photos[] = {{-22, Sunset}, {0, Mountains}, {22, Tree}};
+  } photos[] = {{-25, Sunset}, {25, Tree}, {0, Mountains}};  // the middle one in front
   for (const auto& photo : photos) {
     const double radians = photo.degrees * std::numbers::pi / 180;
     DrawPhoto(image, c, {pivot.x + kReach * std::sin(radians), pivot.y - kReach * std::cos(radians)},

@@ -59,6 +59,18 @@ TEST_F(QtLoad, HelpPictureIsAWhiteGroundedPalettedBitmap) {
   EXPECT_EQ(image.colorCount(), 256);
   for (const QPoint corner : {QPoint(0, 0), QPoint(138, 0), QPoint(0, 94), QPoint(138, 94)})
     EXPECT_EQ(image.pixel(corner), qRgb(255, 255, 255));
+
+  // Qt's reading and our own field-by-field one agree on every pixel, so the
+  // rows are where both expect them.
+  const Bytes bytes = ReadResource(kHelpPictureResource);
+  const Dib dib = ReadDib(bytes, 14);
+  int differing = 0;
+  for (int y = 0; y < 95; ++y)
+    for (int x = 0; x < 139; ++x) {
+      const Rgb ours = dib.Colour(bytes, x, y, 95);
+      differing += image.pixel(x, y) != qRgb(ours.r, ours.g, ours.b);
+    }
+  EXPECT_EQ(differing, 0);
   SaveForLooking(image, "help", 4);
 }
 

@@ -7,13 +7,44 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "tools/mediagen/media_files.h"
+#include "tools/mediagen/avi_file.h"
+#include "tools/mediagen/bitmap_files.h"
+#include "tools/mediagen/pictures.h"
 
 namespace {
+
+using mediagen::ClipFrames, mediagen::IconPicture, mediagen::Picture;
+
+// The clip's fixed facts.
+constexpr std::size_t kClipFileSize = 90'112;
+constexpr std::uint32_t kClipMicrosecondsPerFrame = 500'000;
+
+std::optional<std::vector<std::uint8_t>> MakeMediaFile(std::string_view kind) {
+  if (kind == "clip") {
+    const ClipFrames clip = mediagen::MakeClipFrames();
+    return EncodeAvi(clip.frames, clip.palette, {kClipMicrosecondsPerFrame, kClipFileSize});
+  }
+  if (kind == "icon") {
+    const IconPicture icon = mediagen::MakeIcon();
+    return EncodeIco(icon.image, icon.palette, icon.transparent);
+  }
+  if (kind == "help") {
+    const Picture help = mediagen::MakeHelpPicture();
+    return EncodeBmp(help.image, help.palette, 8);
+  }
+  if (kind == "bullet") {
+    const Picture bullet = mediagen::MakeBullet();
+    return EncodeBmp(bullet.image, bullet.palette, 4);
+  }
+  return std::nullopt;
+}
 
 // Writes through a temporary name, so a failed run leaves no half-written file
 // that the build would take for up to date.
@@ -37,7 +68,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const auto file = mediagen::MakeMediaFile(argv[1]);
+    const auto file = MakeMediaFile(argv[1]);
     if (!file) {
       std::fprintf(stderr, "%s: unknown kind '%s'\n", argv[0], argv[1]);
       return 2;

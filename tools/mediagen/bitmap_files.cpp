@@ -1,4 +1,4 @@
-#include "tools/mediagen/ico_file.h"
+#include "tools/mediagen/bitmap_files.h"
 
 #include <stdexcept>
 
@@ -6,9 +6,32 @@
 #include "tools/mediagen/dib.h"
 
 namespace mediagen {
+
+std::vector<std::uint8_t> EncodeBmp(const IndexedImage& image, const Palette& palette,
+                                    int bits_per_pixel) {
+  if (palette.Capacity() != 1 << bits_per_pixel)
+    throw std::invalid_argument("the colour table must fill the depth");
+  constexpr std::uint32_t kFileHeaderSize = 14;
+  const std::uint32_t pixel_bytes = DibPixelBytes(image.Width(), image.Height(), bits_per_pixel);
+  const std::uint32_t bits_offset =
+      kFileHeaderSize + kInfoHeaderSize + 4 * static_cast<std::uint32_t>(palette.Capacity());
+
+  ByteSink sink;
+  sink.U8('B');
+  sink.U8('M');
+  sink.U32(bits_offset + pixel_bytes);
+  sink.U32(0);  // two reserved words
+  sink.U32(bits_offset);
+  AppendInfoHeader(sink, image.Width(), image.Height(), bits_per_pixel, pixel_bytes,
+                   palette.Capacity());
+  AppendColourTable(sink, palette);
+  AppendPixelRows(sink, image, bits_per_pixel);
+  return sink.Take();
+}
+
 namespace {
 
-constexpr int kBitsPerPixel = 4;
+constexpr int kIconBitsPerPixel = 4;
 constexpr std::uint32_t kDirectorySize = 6 + 16;  // ICONDIR and its one entry
 
 void AppendMaskRows(ByteSink& sink, const IndexedImage& image, std::uint8_t transparent) {
@@ -40,7 +63,7 @@ std::vector<std::uint8_t> EncodeIco(const IndexedImage& image, const Palette& pa
     for (int x = 0; x < image.Width(); ++x)
       if (image.At(x, y) == transparent) colours.Set(x, y, 0);
 
-  const std::uint32_t colour_bytes = DibPixelBytes(image.Width(), image.Height(), kBitsPerPixel);
+  const std::uint32_t colour_bytes = DibPixelBytes(image.Width(), image.Height(), kIconBitsPerPixel);
   const std::uint32_t mask_bytes = DibPixelBytes(image.Width(), image.Height(), 1);
   const std::uint32_t image_size = kInfoHeaderSize + 4 * 16 + colour_bytes + mask_bytes;
 
@@ -53,14 +76,14 @@ std::vector<std::uint8_t> EncodeIco(const IndexedImage& image, const Palette& pa
   sink.U8(16);  // colours
   sink.U8(0);   // reserved
   sink.U16(1);  // planes
-  sink.U16(kBitsPerPixel);
+  sink.U16(kIconBitsPerPixel);
   sink.U32(image_size);
   sink.U32(kDirectorySize);
 
-  AppendInfoHeader(sink, image.Width(), 2 * image.Height(), kBitsPerPixel,
+  AppendInfoHeader(sink, image.Width(), 2 * image.Height(), kIconBitsPerPixel,
                    colour_bytes + mask_bytes, 16);
   AppendColourTable(sink, palette);
-  AppendPixelRows(sink, colours, kBitsPerPixel);
+  AppendPixelRows(sink, colours, kIconBitsPerPixel);
   AppendMaskRows(sink, image, transparent);
   return sink.Take();
 }

@@ -3,7 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -19,13 +19,19 @@ char LocaleDecimalSeparator() {
   return separator;
 }
 
+// Two decimals, an exact half rounded away from zero as the run-time
+// library's Format does; 100 × a double is exact in long double's 64 bits.
 std::string Fixed2(double value) {
-  char text[64];
-  // to_chars ignores the C locale, so the only separator in `text` is '.'.
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-  std::string s(text, result.ptr);
-  for (char& c : s)
-    if (c == '.') c = DecimalSeparator();
+  const long double hundredths = std::roundl(static_cast<long double>(value) * 100.0L);
+  const bool negative = hundredths < 0;
+  const long double magnitude = negative ? -hundredths : hundredths;
+  const auto whole = static_cast<unsigned long long>(magnitude / 100.0L);
+  const auto cents = static_cast<unsigned>(magnitude - static_cast<long double>(whole) * 100.0L);
+  std::string s = negative ? "-" : "";
+  s += std::to_string(whole);
+  s += DecimalSeparator();
+  s += static_cast<char>('0' + cents / 10);
+  s += static_cast<char>('0' + cents % 10);
   return s;
 }
 

@@ -11,6 +11,8 @@ TEST(Format, FixedHasTwoDecimalsAndTheUsersSeparator) {
   EXPECT_EQ(Format("%f MB", {1.40625}), "1.41 MB");
   EXPECT_EQ(Format("%f KB", {720.0}), "720.00 KB");
   EXPECT_EQ(Format("%f GB", {37.2600555419921875}), "37.26 GB");
+  EXPECT_EQ(Format("%f MB", {1.125}), "1.13 MB");  // an exact half goes away from zero
+  EXPECT_EQ(Format("%f KB", {0.0}), "0.00 KB");
   DecimalSeparator() = ',';
   EXPECT_EQ(Format("%f MB", {61.25}), "61,25 MB");
   DecimalSeparator() = '.';

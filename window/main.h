@@ -72,6 +72,10 @@ class TMainForm : public TForm {
   void FormCreate(TObject* Sender);
   void FormResize(TObject* Sender);
   void FormDestroy(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void ListBoxDrivesClick(TObject* Sender);
+  void ButtonStartClick(TObject* Sender);
+  void ButtonCancelClick(TObject* Sender);
 
   static void Bind(TFormBinder<TMainForm>& b);
 

@@ -61,4 +61,8 @@ void TMainForm::Bind(TFormBinder<TMainForm>& b) {
   VCL_HANDLER(b, FormCreate);
   VCL_HANDLER(b, FormResize);
   VCL_HANDLER(b, FormDestroy);
+  VCL_HANDLER(b, FormClose);
+  VCL_HANDLER(b, ListBoxDrivesClick);
+  VCL_HANDLER(b, ButtonStartClick);
+  VCL_HANDLER(b, ButtonCancelClick);
 }

@@ -1,0 +1,27 @@
+#include "window/drive_details.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include "platform/vcl/rtl/format.h"
+
+std::string MediaText(UINT DriveType) {
+  switch (DriveType) {
+    case DRIVE_REMOVABLE: return "Removable";
+    case DRIVE_FIXED: return "Fixed";
+    case DRIVE_CDROM: return "CD-ROM";
+    case DRIVE_RAMDISK: return "RAMdisk";
+    default: return "";
+  }
+}
+
+std::string CapacityText(std::uint32_t TotalSectors, std::uint32_t BytesPerSector) {
+  // In extended precision the division by 1024 and the product are exact, so
+  // KB is the size in bytes / 1024, an exact half going to the even neighbour.
+  const long double exact = static_cast<long double>(TotalSectors) / 1024.0L * BytesPerSector;
+  std::fesetround(FE_TONEAREST);
+  const long double kb = std::nearbyintl(exact);
+  if (kb < 1024.0L) return Format("%f KB", {static_cast<double>(kb)});
+  if (kb < 1048576.0L) return Format("%f MB", {static_cast<double>(kb / 1024.0L)});
+  return Format("%f GB", {static_cast<double>(kb / 1048576.0L)});
+}

@@ -1,0 +1,279 @@
+// The scan on described machines: what lands in the destination folder, what
+// the window shows, and how every kind of end leaves it.
+#include <gtest/gtest.h>
+
+#include "platform/vcl/rtl/memory.h"
+#include "window/scan_test_support.h"
+
+namespace scantest {
+namespace {
+
+void ExpectControlsAfterTheScan(const TMainForm& f) {
+  EXPECT_EQ(f.LabelInfoStatus->Caption(), "ready");
+  EXPECT_EQ(f.ProgressBar->Position(), 0);
+  EXPECT_EQ(f.LabelInfoCurrentSector->Caption(), "");
+  EXPECT_TRUE(f.ButtonStart->Enabled());
+  EXPECT_FALSE(f.ButtonCancel->Enabled());
+  EXPECT_TRUE(f.ListBoxDrives->Enabled());
+  EXPECT_FALSE(f.Animate1->Visible());
+  EXPECT_FALSE(f.Animate1->Active());
+}
+
+using Scan = ScanFixture;
+
+TEST_F(Scan, CarvesEveryBeginningIntoANumberedFileOfWholeSectors) {
+  Card card(40);
+  card.Jpg(3);
+  card.Png(10);
+  card.Crw(11);  // two beginnings in a row: a file of one sector
+  card.Jpg(39);  // a beginning in the last sector
+  TMainForm& f = Insert(card);
+  f.SpinEditSecAtOnce->SetValue(7);  // chunks that do not divide the drive
+  Scan();
+
+  EXPECT_EQ(Files(), (std::vector<std::string>{"image1.JPG", "image2.PNG", "image3.CRW", "image4.JPG"}));
+  EXPECT_EQ(File("image1.JPG"), card.Sectors(3, 10));  // sectors 0-2 are written nowhere
+  EXPECT_EQ(File("image2.PNG"), card.Sectors(10, 11));
+  EXPECT_EQ(File("image3.CRW"), card.Sectors(11, 39));
+  EXPECT_EQ(File("image4.JPG"), card.Sectors(39, 40));
+  EXPECT_EQ(f.LabelInfoImagesFound->Caption(), "4");
+  EXPECT_EQ(f.LabelInfoReadErrors->Caption(), "0");
+  EXPECT_TRUE(dialogs_.empty());
+  ExpectControlsAfterTheScan(f);
+}
+
+TEST_F(Scan, ReadsInChunksOfTheSettingAndNeverPastTheDrive) {
+  Card card(10);
+  card.Jpg(0);
+  TMainForm& f = Insert(card);
+  f.SpinEditSecAtOnce->SetValue(4);
+  Scan();
+  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 10));
+  // 4 + 4 + 2 sectors: three reads of the volume.
+  EXPECT_EQ(machine_.Count("ReadFile"), 3);
+
+  // More sectors at once than the drive has: one chunk of the whole drive.
+  std::filesystem::remove(dest_ / "image1.JPG");
+  f.SpinEditSecAtOnce->SetMaxValue(4000);
+  f.SpinEditSecAtOnce->SetValue(4000);
+  machine_.events.clear();
+  Scan();
+  EXPECT_EQ(machine_.Count("ReadFile"), 1);
+  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 10));
+}
+
+TEST_F(Scan, UnreadableSectorGoesIntoItsFileAsZerosAfterEveryRetry) {
+  struct Row {
+    int retries;
+    int attemptsOnTheBadChunk;
+  };
+  for (const Row row : {Row{0, 1}, Row{1, 2}, Row{-3, 1}}) {
+    SCOPED_TRACE(row.retries);
+    std::filesystem::remove_all(dest_);
+    std::filesystem::create_directory(dest_);
+    Card card(12);
+    card.Jpg(0);
+    TMainForm& f = Insert(card, {{.sector = 4}});
+    f.SpinEditSecAtOnce->SetValue(4);
+    f.SpinEditRetryCount->SetValue(0);
+    f.SpinEditRetryCount->SetText(std::to_string(row.retries));  // typed: a negative value acts as 0
+    Scan();
+    // Chunks 0-3, then 4-7 fails: only sector 4 (as zeros), then 5-8 and 9-11.
+    std::string expected = card.Sectors(0, 4) + std::string(kSector, '\0') + card.Sectors(5, 12);
+    EXPECT_EQ(File("image1.JPG"), expected);
+    EXPECT_EQ(f.LabelInfoReadErrors->Caption(), std::to_string(row.attemptsOnTheBadChunk));
+    EXPECT_EQ(f.LabelInfoImagesFound->Caption(), "1");
+    machine_.events.clear();
+    ExpectControlsAfterTheScan(f);
+  }
+}
+
+TEST_F(Scan, ARetryThatSucceedsProcessesTheChunksFirstSectorOnly) {
+  Card card(12);
+  card.Jpg(0);
+  card.Png(5);  // inside the chunk whose first attempt fails
+  TMainForm& f = Insert(card, {{.sector = 6, .failures = 1}});
+  f.SpinEditSecAtOnce->SetValue(4);
+  f.SpinEditRetryCount->SetValue(1);
+  Scan();
+  // 0-3; 4-7 fails at 6; 4 alone succeeds; then 5-8 reads whole (6 is good now).
+  EXPECT_EQ(f.LabelInfoReadErrors->Caption(), "1");
+  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 5));
+  EXPECT_EQ(File("image2.PNG"), card.Sectors(5, 12));
+}
+
+TEST_F(Scan, ExistingNamesArePassedOverButOnlyForTheSameKind) {
+  std::ofstream(dest_ / "image1.JPG") << "older";
+  std::ofstream(dest_ / "image2.JPG") << "older";
+  std::ofstream(dest_ / "image1.CRW.txt") << "not a clash";
+  Card card(6);
+  card.Jpg(0);
+  card.Jpg(2);
+  card.Crw(4);
+  TMainForm& f = Insert(card);
+  Scan();
+  EXPECT_EQ(File("image1.JPG"), "older");
+  EXPECT_EQ(File("image3.JPG"), card.Sectors(0, 2));
+  EXPECT_EQ(File("image4.JPG"), card.Sectors(2, 4));
+  EXPECT_EQ(File("image5.CRW"), card.Sectors(4, 6));
+  EXPECT_TRUE(dialogs_.empty());
+
+  // A second scan into the same folder passes over its own earlier files; a
+  // CRW takes number 1 while only JPGs hold it.
+  std::filesystem::remove_all(dest_);
+  std::filesystem::create_directory(dest_);
+  std::ofstream(dest_ / "image1.JPG") << "older";
+  Card crw(2);
+  crw.Crw(0);
+  machine_.FindDrive('E')->medium = win32::MemoryBytes(crw.Bytes());
+  f.ListBoxDrivesClick(nullptr);
+  Scan();
+  EXPECT_EQ(File("image1.CRW"), crw.Sectors(0, 2));
+}
+
+TEST_F(Scan, TheOverwriteQuestionComesOnlyWhenEveryNumberIsTaken) {
+  // Numbers 1 to 100001 (100000 passed over for the first beginning) all exist.
+  for (int n = 1; n <= 100003; ++n) std::ofstream(dest_ / ("image" + std::to_string(n) + ".JPG"));
+  Card card(4);
+  card.Jpg(0);
+  card.Jpg(2);
+  TMainForm& f = Insert(card);
+  answers_ = {mrYes, mrNo};
+  Scan();
+  ASSERT_EQ(dialogs_.size(), 2u);
+  EXPECT_EQ(dialogs_[0].caption, "Confirm");
+  EXPECT_EQ(dialogs_[0].text,
+            "File " + (dest_ / "image100001.JPG").string() + " already exists. Do you want to overwrite it?");
+  EXPECT_EQ(dialogs_[1].text,
+            "File " + (dest_ / "image100003.JPG").string() + " already exists. Do you want to overwrite it?");
+  EXPECT_EQ(File("image100001.JPG"), card.Sectors(0, 2));  // Yes replaced it
+  EXPECT_EQ(File("image100003.JPG"), "");                  // No left it, and dropped sectors 2-3
+  EXPECT_EQ(f.LabelInfoImagesFound->Caption(), "2");
+}
+
+TEST_F(Scan, ADestinationThatDoesNotExistEndsTheScanAfterAWarning) {
+  Card card(8);
+  card.Jpg(2);
+  card.Jpg(5);
+  TMainForm& f = Insert(card);
+  f.EditDestPath->SetText((dest_ / "missing").string() + "/");
+  Scan();
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0].caption, "Warning");
+  EXPECT_EQ(dialogs_[0].text, "Could not create destination file: " + (dest_ / "missing" / "image1.JPG").string() + "!");
+  EXPECT_EQ(f.LabelInfoImagesFound->Caption(), "1");
+  EXPECT_EQ(machine_.Count("ReadFile"), 1);
+  ExpectControlsAfterTheScan(f);
+}
+
+TEST_F(Scan, AnEmptyDestinationIsRefusedBeforeAnythingIsRead) {
+  Card card(4);
+  card.Jpg(0);
+  TMainForm& f = Insert(card);
+  f.EditDestPath->SetText("");
+  Scan();
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0].text, "Please choose a destination folder.");
+  EXPECT_EQ(machine_.Count("ReadFile"), 0);
+  EXPECT_TRUE(f.ButtonStart->Enabled());
+}
+
+TEST_F(Scan, AFullDiskStopsTheScanAndKeepsWhatWasWritten) {
+  Card card(8);
+  card.Jpg(0);
+  TMainForm& f = Insert(card);
+  f.SpinEditSecAtOnce->SetValue(8);
+  FileWriteLimit limit(3 * kSector);  // the file system takes three sectors
+  Scan();
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0].text, "Could not write to destination file: " + (dest_ / "image1.JPG").string() + "!");
+  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 3));
+  ExpectControlsAfterTheScan(f);
+}
+
+TEST_F(Scan, ADriveOfNoSectorsChangesNothing) {
+  TMainForm& f = Insert(Card(0));
+  EXPECT_EQ(f.LabelInfoStatus->Caption(), "ready");
+  EXPECT_TRUE(f.ButtonStart->Enabled());
+  f.LabelInfoReadErrors->SetCaption("7");
+  Scan();
+  EXPECT_EQ(f.LabelInfoReadErrors->Caption(), "7");
+  EXPECT_EQ(machine_.Count("ReadFile"), 0);
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(Scan, CancelDuringRetriesFinishesTheChunksFirstSector) {
+  Card card(12);
+  card.Jpg(0);
+  TMainForm* form = nullptr;
+  // The click arrives while the failing read of chunk 4-7 runs.
+  TMainForm& f = Insert(card, {{.sector = 5}}, [&](std::uint64_t offset) {
+    if (offset == 4 * kSector && form) PostClick(*form->ButtonCancel);
+  });
+  form = &f;
+  f.SpinEditSecAtOnce->SetValue(4);
+  f.SpinEditRetryCount->SetValue(2);
+  Scan();
+  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 5));  // sector 4 was still written
+  EXPECT_EQ(f.LabelInfoReadErrors->Caption(), "1");
+  EXPECT_TRUE(f.FCancel);
+  ExpectControlsAfterTheScan(f);
+}
+
+TEST_F(Scan, CancelBetweenSectorsStillWritesTheSectorInHand) {
+  Card card(12);
+  card.Jpg(0);
+  TMainForm* form = nullptr;
+  TMainForm& f = Insert(card, {}, [&](std::uint64_t offset) {
+    if (offset == 4 * kSector && form) PostClick(*form->ButtonCancel);
+  });
+  form = &f;
+  f.SpinEditSecAtOnce->SetValue(4);
+  Scan();
+  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 5));
+}
+
+TEST_F(Scan, ClosingTheWindowEndsTheScanAndThenTheProgram) {
+  Card card(12);
+  card.Jpg(0);
+  TMainForm* form = nullptr;
+  TMainForm& f = Insert(card, {}, [&](std::uint64_t offset) {
+    if (offset == 4 * kSector && form) PostClose(*form);
+  });
+  form = &f;
+  f.SpinEditSecAtOnce->SetValue(4);
+  Scan();
+  EXPECT_TRUE(f.FCancel);
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 5));  // closed by the clean-up, whole
+}
+
+TEST_F(Scan, AnErrorInsideTheLoopEndsTheScanSilentlyAndKeepsTheFile) {
+  Card card(12);
+  card.Jpg(0);
+  TMainForm& f = Insert(card, {}, [](std::uint64_t offset) {
+    if (offset == 8 * kSector) throw Exception("the card reader went away");
+  });
+  f.SpinEditSecAtOnce->SetValue(4);
+  Scan();
+  EXPECT_TRUE(dialogs_.empty());
+  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 8));
+  ExpectControlsAfterTheScan(f);
+}
+
+TEST_F(Scan, NoScanBufferShowsTheErrorBoxAndPutsTheControlsBack) {
+  Card card(4);
+  card.Jpg(0);
+  TMainForm& f = Insert(card);
+  SetGetMemGate([](std::size_t) { return false; });
+  Scan();
+  SetGetMemGate(nullptr);
+  ASSERT_EQ(dialogs_.size(), 1u);  // the class library's standard error box
+  EXPECT_NE(dialogs_[0].text.find("Out of memory"), std::string::npos);
+  EXPECT_EQ(machine_.Count("ReadFile"), 0);
+  EXPECT_TRUE(Files().empty());
+  ExpectControlsAfterTheScan(f);
+}
+
+}  // namespace
+}  // namespace scantest

@@ -1,0 +1,102 @@
+#include "window/scan_test_support.h"
+
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+
+namespace scantest {
+namespace {
+std::unique_ptr<vcl::VclStartup> startup;
+}
+
+FileWriteLimit::FileWriteLimit(std::uint64_t bytes) {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  previous_ = limit.rlim_cur;
+  std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileWriteLimit::~FileWriteLimit() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = previous_;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+void PostClick(TButton& button) {
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [&button] { button.Click(); }, Qt::QueuedConnection);
+}
+
+void PostClose(TForm& form) {
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [&form] { form.Close(); }, Qt::QueuedConnection);
+}
+
+void ScanFixture::SetUpTestSuite() {
+  static int argc = 1;
+  static char name[] = "scan_test";
+  static char* argv[] = {name, nullptr};
+  startup = std::make_unique<vcl::VclStartup>(argc, argv);
+}
+
+void ScanFixture::TearDownTestSuite() { startup.reset(); }
+
+void ScanFixture::SetUp() {
+  char pattern[] = "/tmp/tessaly-scan-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  dest_ = pattern;
+  answerer_ = std::make_unique<modal::ScopedAnswerer>([this](const modal::Request& r) {
+    dialogs_.push_back({r.caption, r.text});
+    if (r.origin == modal::Origin::MessageDialog && r.caption == "Confirm") {
+      if (answers_.empty()) return static_cast<int>(mrNo);
+      const int answer = answers_.front();
+      answers_.pop_front();
+      return answer;
+    }
+    return r.defaultAnswer;
+  });
+}
+
+void ScanFixture::TearDown() {
+  answerer_.reset();
+  fs::remove_all(dest_);
+}
+
+TMainForm& ScanFixture::Insert(const Card& card, std::vector<win32::SectorFault> faults,
+                               std::function<void(std::uint64_t)> readHook) {
+  win32::DescribedDrive drive{.letter = 'E', .type = DRIVE_REMOVABLE};
+  drive.medium = readHook ? std::make_shared<HookedBytes>(card.Bytes(), std::move(readHook))
+                          : win32::MemoryBytes(card.Bytes());
+  drive.badSectors = std::move(faults);
+  machine_.AddDrive(std::move(drive));
+  Application->CreateForm(MainForm);
+  form_ = MainForm;
+  const int index = form_->ListBoxDrives->Items().IndexOf("E:");
+  EXPECT_GE(index, 0);
+  form_->ListBoxDrives->SetItemIndex(index);
+  form_->ListBoxDrivesClick(form_->ListBoxDrives);
+  form_->EditDestPath->SetText(dest_.string());
+  return *form_;
+}
+
+void ScanFixture::Scan() { form_->ButtonStart->Click(); }
+
+std::string ScanFixture::File(const std::string& name) const {
+  std::ifstream in(dest_ / name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> ScanFixture::Files() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dest_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace scantest

@@ -2,13 +2,16 @@
 
 #include "disk/ldiskio.h"
 #include "language/dialoglan.h"
+#include "platform/vcl/rtl/loadstr.h"
 #include "platform/vcl/rtl/system.h"
 #include "platform/vcl/vcl.h"
+#include "resources/strings/string_table.h"
 #include "window/dialogdir.h"
 #include "window/main.h"
 
 int RunTessaly(int argc, char** argv) {
   SetProgramArguments(argc, argv);
+  InstallStringTable(StringTable());
   {
     // The run-time and class library's own initialisation come first...
     vcl::VclStartup classLibrary(argc, argv);

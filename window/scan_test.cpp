@@ -19,9 +19,9 @@ void ExpectControlsAfterTheScan(const TMainForm& f) {
   EXPECT_FALSE(f.Animate1->Active());
 }
 
-using Scan = ScanFixture;
+using CardScan = ScanFixture;
 
-TEST_F(Scan, CarvesEveryBeginningIntoANumberedFileOfWholeSectors) {
+TEST_F(CardScan, CarvesEveryBeginningIntoANumberedFileOfWholeSectors) {
   Card card(40);
   card.Jpg(3);
   card.Png(10);
@@ -42,7 +42,7 @@ TEST_F(Scan, CarvesEveryBeginningIntoANumberedFileOfWholeSectors) {
   ExpectControlsAfterTheScan(f);
 }
 
-TEST_F(Scan, ReadsInChunksOfTheSettingAndNeverPastTheDrive) {
+TEST_F(CardScan, ReadsInChunksOfTheSettingAndNeverPastTheDrive) {
   Card card(10);
   card.Jpg(0);
   TMainForm& f = Insert(card);
@@ -62,7 +62,7 @@ TEST_F(Scan, ReadsInChunksOfTheSettingAndNeverPastTheDrive) {
   EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 10));
 }
 
-TEST_F(Scan, UnreadableSectorGoesIntoItsFileAsZerosAfterEveryRetry) {
+TEST_F(CardScan, UnreadableSectorGoesIntoItsFileAsZerosAfterEveryRetry) {
   struct Row {
     int retries;
     int attemptsOnTheBadChunk;
@@ -88,7 +88,7 @@ TEST_F(Scan, UnreadableSectorGoesIntoItsFileAsZerosAfterEveryRetry) {
   }
 }
 
-TEST_F(Scan, ARetryThatSucceedsProcessesTheChunksFirstSectorOnly) {
+TEST_F(CardScan, ARetryThatSucceedsProcessesTheChunksFirstSectorOnly) {
   Card card(12);
   card.Jpg(0);
   card.Png(5);  // inside the chunk whose first attempt fails
@@ -102,7 +102,7 @@ TEST_F(Scan, ARetryThatSucceedsProcessesTheChunksFirstSectorOnly) {
   EXPECT_EQ(File("image2.PNG"), card.Sectors(5, 12));
 }
 
-TEST_F(Scan, ExistingNamesArePassedOverButOnlyForTheSameKind) {
+TEST_F(CardScan, ExistingNamesArePassedOverButOnlyForTheSameKind) {
   std::ofstream(dest_ / "image1.JPG") << "older";
   std::ofstream(dest_ / "image2.JPG") << "older";
   std::ofstream(dest_ / "image1.CRW.txt") << "not a clash";
@@ -131,7 +131,7 @@ TEST_F(Scan, ExistingNamesArePassedOverButOnlyForTheSameKind) {
   EXPECT_EQ(File("image1.CRW"), crw.Sectors(0, 2));
 }
 
-TEST_F(Scan, TheOverwriteQuestionComesOnlyWhenEveryNumberIsTaken) {
+TEST_F(CardScan, TheOverwriteQuestionComesOnlyWhenEveryNumberIsTaken) {
   // Numbers 1 to 100001 (100000 passed over for the first beginning) all exist.
   for (int n = 1; n <= 100003; ++n) std::ofstream(dest_ / ("image" + std::to_string(n) + ".JPG"));
   Card card(4);
@@ -151,7 +151,7 @@ TEST_F(Scan, TheOverwriteQuestionComesOnlyWhenEveryNumberIsTaken) {
   EXPECT_EQ(f.LabelInfoImagesFound->Caption(), "2");
 }
 
-TEST_F(Scan, ADestinationThatDoesNotExistEndsTheScanAfterAWarning) {
+TEST_F(CardScan, ADestinationThatDoesNotExistEndsTheScanAfterAWarning) {
   Card card(8);
   card.Jpg(2);
   card.Jpg(5);
@@ -166,7 +166,7 @@ TEST_F(Scan, ADestinationThatDoesNotExistEndsTheScanAfterAWarning) {
   ExpectControlsAfterTheScan(f);
 }
 
-TEST_F(Scan, AnEmptyDestinationIsRefusedBeforeAnythingIsRead) {
+TEST_F(CardScan, AnEmptyDestinationIsRefusedBeforeAnythingIsRead) {
   Card card(4);
   card.Jpg(0);
   TMainForm& f = Insert(card);
@@ -178,7 +178,7 @@ TEST_F(Scan, AnEmptyDestinationIsRefusedBeforeAnythingIsRead) {
   EXPECT_TRUE(f.ButtonStart->Enabled());
 }
 
-TEST_F(Scan, AFullDiskStopsTheScanAndKeepsWhatWasWritten) {
+TEST_F(CardScan, AFullDiskStopsTheScanAndKeepsWhatWasWritten) {
   Card card(8);
   card.Jpg(0);
   TMainForm& f = Insert(card);
@@ -191,7 +191,7 @@ TEST_F(Scan, AFullDiskStopsTheScanAndKeepsWhatWasWritten) {
   ExpectControlsAfterTheScan(f);
 }
 
-TEST_F(Scan, ADriveOfNoSectorsChangesNothing) {
+TEST_F(CardScan, ADriveOfNoSectorsChangesNothing) {
   TMainForm& f = Insert(Card(0));
   EXPECT_EQ(f.LabelInfoStatus->Caption(), "ready");
   EXPECT_TRUE(f.ButtonStart->Enabled());
@@ -202,7 +202,7 @@ TEST_F(Scan, ADriveOfNoSectorsChangesNothing) {
   EXPECT_TRUE(Files().empty());
 }
 
-TEST_F(Scan, CancelDuringRetriesFinishesTheChunksFirstSector) {
+TEST_F(CardScan, CancelDuringRetriesFinishesTheChunksFirstSector) {
   Card card(12);
   card.Jpg(0);
   TMainForm* form = nullptr;
@@ -220,7 +220,7 @@ TEST_F(Scan, CancelDuringRetriesFinishesTheChunksFirstSector) {
   ExpectControlsAfterTheScan(f);
 }
 
-TEST_F(Scan, CancelBetweenSectorsStillWritesTheSectorInHand) {
+TEST_F(CardScan, CancelBetweenSectorsStillWritesTheSectorInHand) {
   Card card(12);
   card.Jpg(0);
   TMainForm* form = nullptr;
@@ -233,7 +233,7 @@ TEST_F(Scan, CancelBetweenSectorsStillWritesTheSectorInHand) {
   EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 5));
 }
 
-TEST_F(Scan, ClosingTheWindowEndsTheScanAndThenTheProgram) {
+TEST_F(CardScan, ClosingTheWindowEndsTheScanAndThenTheProgram) {
   Card card(12);
   card.Jpg(0);
   TMainForm* form = nullptr;
@@ -248,7 +248,7 @@ TEST_F(Scan, ClosingTheWindowEndsTheScanAndThenTheProgram) {
   EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 5));  // closed by the clean-up, whole
 }
 
-TEST_F(Scan, AnErrorInsideTheLoopEndsTheScanSilentlyAndKeepsTheFile) {
+TEST_F(CardScan, AnErrorInsideTheLoopEndsTheScanSilentlyAndKeepsTheFile) {
   Card card(12);
   card.Jpg(0);
   TMainForm& f = Insert(card, {}, [](std::uint64_t offset) {
@@ -261,7 +261,7 @@ TEST_F(Scan, AnErrorInsideTheLoopEndsTheScanSilentlyAndKeepsTheFile) {
   ExpectControlsAfterTheScan(f);
 }
 
-TEST_F(Scan, NoScanBufferShowsTheErrorBoxAndPutsTheControlsBack) {
+TEST_F(CardScan, NoScanBufferShowsTheErrorBoxAndPutsTheControlsBack) {
   Card card(4);
   card.Jpg(0);
   TMainForm& f = Insert(card);

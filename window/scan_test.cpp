@@ -32,10 +32,10 @@ TEST_F(CardScan, CarvesEveryBeginningIntoANumberedFileOfWholeSectors) {
   Scan();
 
   EXPECT_EQ(Files(), (std::vector<std::string>{"image1.JPG", "image2.PNG", "image3.CRW", "image4.JPG"}));
-  EXPECT_EQ(File("image1.JPG"), card.Sectors(3, 10));  // sectors 0-2 are written nowhere
-  EXPECT_EQ(File("image2.PNG"), card.Sectors(10, 11));
-  EXPECT_EQ(File("image3.CRW"), card.Sectors(11, 39));
-  EXPECT_EQ(File("image4.JPG"), card.Sectors(39, 40));
+  EXPECT_TRUE(SameBytes(File("image1.JPG"), card.Sectors(3, 10)));  // sectors 0-2 are written nowhere
+  EXPECT_TRUE(SameBytes(File("image2.PNG"), card.Sectors(10, 11)));
+  EXPECT_TRUE(SameBytes(File("image3.CRW"), card.Sectors(11, 39)));
+  EXPECT_TRUE(SameBytes(File("image4.JPG"), card.Sectors(39, 40)));
   EXPECT_EQ(f.LabelInfoImagesFound->Caption(), "4");
   EXPECT_EQ(f.LabelInfoReadErrors->Caption(), "0");
   EXPECT_TRUE(dialogs_.empty());
@@ -48,7 +48,7 @@ TEST_F(CardScan, ReadsInChunksOfTheSettingAndNeverPastTheDrive) {
   TMainForm& f = Insert(card);
   f.SpinEditSecAtOnce->SetValue(4);
   Scan();
-  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 10));
+  EXPECT_TRUE(SameBytes(File("image1.JPG"), card.Sectors(0, 10)));
   // 4 + 4 + 2 sectors: three reads of the volume.
   EXPECT_EQ(machine_.Count("ReadFile"), 3);
 
@@ -59,7 +59,7 @@ TEST_F(CardScan, ReadsInChunksOfTheSettingAndNeverPastTheDrive) {
   machine_.events.clear();
   Scan();
   EXPECT_EQ(machine_.Count("ReadFile"), 1);
-  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 10));
+  EXPECT_TRUE(SameBytes(File("image1.JPG"), card.Sectors(0, 10)));
 }
 
 TEST_F(CardScan, UnreadableSectorGoesIntoItsFileAsZerosAfterEveryRetry) {
@@ -80,7 +80,7 @@ TEST_F(CardScan, UnreadableSectorGoesIntoItsFileAsZerosAfterEveryRetry) {
     Scan();
     // Chunks 0-3, then 4-7 fails: only sector 4 (as zeros), then 5-8 and 9-11.
     std::string expected = card.Sectors(0, 4) + std::string(kSector, '\0') + card.Sectors(5, 12);
-    EXPECT_EQ(File("image1.JPG"), expected);
+    EXPECT_TRUE(SameBytes(File("image1.JPG"), expected));
     EXPECT_EQ(f.LabelInfoReadErrors->Caption(), std::to_string(row.attemptsOnTheBadChunk));
     EXPECT_EQ(f.LabelInfoImagesFound->Caption(), "1");
     machine_.events.clear();
@@ -98,8 +98,8 @@ TEST_F(CardScan, ARetryThatSucceedsProcessesTheChunksFirstSectorOnly) {
   Scan();
   // 0-3; 4-7 fails at 6; 4 alone succeeds; then 5-8 reads whole (6 is good now).
   EXPECT_EQ(f.LabelInfoReadErrors->Caption(), "1");
-  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 5));
-  EXPECT_EQ(File("image2.PNG"), card.Sectors(5, 12));
+  EXPECT_TRUE(SameBytes(File("image1.JPG"), card.Sectors(0, 5)));
+  EXPECT_TRUE(SameBytes(File("image2.PNG"), card.Sectors(5, 12)));
 }
 
 TEST_F(CardScan, ExistingNamesArePassedOverButOnlyForTheSameKind) {
@@ -112,10 +112,10 @@ TEST_F(CardScan, ExistingNamesArePassedOverButOnlyForTheSameKind) {
   card.Crw(4);
   TMainForm& f = Insert(card);
   Scan();
-  EXPECT_EQ(File("image1.JPG"), "older");
-  EXPECT_EQ(File("image3.JPG"), card.Sectors(0, 2));
-  EXPECT_EQ(File("image4.JPG"), card.Sectors(2, 4));
-  EXPECT_EQ(File("image5.CRW"), card.Sectors(4, 6));
+  EXPECT_TRUE(SameBytes(File("image1.JPG"), "older"));
+  EXPECT_TRUE(SameBytes(File("image3.JPG"), card.Sectors(0, 2)));
+  EXPECT_TRUE(SameBytes(File("image4.JPG"), card.Sectors(2, 4)));
+  EXPECT_TRUE(SameBytes(File("image5.CRW"), card.Sectors(4, 6)));
   EXPECT_TRUE(dialogs_.empty());
 
   // A second scan into the same folder passes over its own earlier files; a
@@ -128,7 +128,7 @@ TEST_F(CardScan, ExistingNamesArePassedOverButOnlyForTheSameKind) {
   machine_.FindDrive('E')->medium = win32::MemoryBytes(crw.Bytes());
   f.ListBoxDrivesClick(nullptr);
   Scan();
-  EXPECT_EQ(File("image1.CRW"), crw.Sectors(0, 2));
+  EXPECT_TRUE(SameBytes(File("image1.CRW"), crw.Sectors(0, 2)));
 }
 
 TEST_F(CardScan, TheOverwriteQuestionComesOnlyWhenEveryNumberIsTaken) {
@@ -146,8 +146,8 @@ TEST_F(CardScan, TheOverwriteQuestionComesOnlyWhenEveryNumberIsTaken) {
             "File " + (dest_ / "image100001.JPG").string() + " already exists. Do you want to overwrite it?");
   EXPECT_EQ(dialogs_[1].text,
             "File " + (dest_ / "image100003.JPG").string() + " already exists. Do you want to overwrite it?");
-  EXPECT_EQ(File("image100001.JPG"), card.Sectors(0, 2));  // Yes replaced it
-  EXPECT_EQ(File("image100003.JPG"), "");                  // No left it, and dropped sectors 2-3
+  EXPECT_TRUE(SameBytes(File("image100001.JPG"), card.Sectors(0, 2)));  // Yes replaced it
+  EXPECT_TRUE(SameBytes(File("image100003.JPG"), ""));                  // No left it, and dropped sectors 2-3
   EXPECT_EQ(f.LabelInfoImagesFound->Caption(), "2");
 }
 
@@ -187,7 +187,7 @@ TEST_F(CardScan, AFullDiskStopsTheScanAndKeepsWhatWasWritten) {
   Scan();
   ASSERT_EQ(dialogs_.size(), 1u);
   EXPECT_EQ(dialogs_[0].text, "Could not write to destination file: " + (dest_ / "image1.JPG").string() + "!");
-  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 3));
+  EXPECT_TRUE(SameBytes(File("image1.JPG"), card.Sectors(0, 3)));
   ExpectControlsAfterTheScan(f);
 }
 
@@ -214,7 +214,7 @@ TEST_F(CardScan, CancelDuringRetriesFinishesTheChunksFirstSector) {
   f.SpinEditSecAtOnce->SetValue(4);
   f.SpinEditRetryCount->SetValue(2);
   Scan();
-  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 5));  // sector 4 was still written
+  EXPECT_TRUE(SameBytes(File("image1.JPG"), card.Sectors(0, 5)));  // sector 4 was still written
   EXPECT_EQ(f.LabelInfoReadErrors->Caption(), "1");
   EXPECT_TRUE(f.FCancel);
   ExpectControlsAfterTheScan(f);
@@ -230,7 +230,7 @@ TEST_F(CardScan, CancelBetweenSectorsStillWritesTheSectorInHand) {
   form = &f;
   f.SpinEditSecAtOnce->SetValue(4);
   Scan();
-  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 5));
+  EXPECT_TRUE(SameBytes(File("image1.JPG"), card.Sectors(0, 5)));
 }
 
 TEST_F(CardScan, ClosingTheWindowEndsTheScanAndThenTheProgram) {
@@ -245,7 +245,7 @@ TEST_F(CardScan, ClosingTheWindowEndsTheScanAndThenTheProgram) {
   Scan();
   EXPECT_TRUE(f.FCancel);
   EXPECT_TRUE(Application->Terminated());
-  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 5));  // closed by the clean-up, whole
+  EXPECT_TRUE(SameBytes(File("image1.JPG"), card.Sectors(0, 5)));  // closed by the clean-up, whole
 }
 
 TEST_F(CardScan, AnErrorInsideTheLoopEndsTheScanSilentlyAndKeepsTheFile) {
@@ -257,7 +257,7 @@ TEST_F(CardScan, AnErrorInsideTheLoopEndsTheScanSilentlyAndKeepsTheFile) {
   f.SpinEditSecAtOnce->SetValue(4);
   Scan();
   EXPECT_TRUE(dialogs_.empty());
-  EXPECT_EQ(File("image1.JPG"), card.Sectors(0, 8));
+  EXPECT_TRUE(SameBytes(File("image1.JPG"), card.Sectors(0, 8)));
   ExpectControlsAfterTheScan(f);
 }
 

@@ -37,6 +37,15 @@ void PostClose(TForm& form) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), [&form] { form.Close(); }, Qt::QueuedConnection);
 }
 
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  return ::testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
+                                       << " were expected; first difference at byte " << at << " (sector "
+                                       << at / kSector << ")";
+}
+
 void ScanFixture::SetUpTestSuite() {
   static int argc = 1;
   static char name[] = "scan_test";

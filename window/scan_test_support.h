@@ -85,6 +85,10 @@ void PostClick(TButton& button);
 // Queues the user's closing of the window.
 void PostClose(TForm& form);
 
+// Compares file contents without printing them: sizes and the first offset
+// that differs.
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected);
+
 struct Dialog {
   std::string caption;
   std::string text;

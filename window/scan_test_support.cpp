@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <algorithm>
+
+#include "disk/ldiskio_state.h"
 #include <csignal>
 #include <cstdlib>
 
@@ -59,6 +61,7 @@ void ScanFixture::SetUp() {
   char pattern[] = "/tmp/tessaly-scan-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   dest_ = pattern;
+  LDiskIOInit();
   answerer_ = std::make_unique<modal::ScopedAnswerer>([this](const modal::Request& r) {
     dialogs_.push_back({r.caption, r.text});
     if (r.origin == modal::Origin::MessageDialog && r.caption == "Confirm") {
@@ -72,6 +75,7 @@ void ScanFixture::SetUp() {
 }
 
 void ScanFixture::TearDown() {
+  LDiskIOResetForTesting();
   answerer_.reset();
   fs::remove_all(dest_);
 }

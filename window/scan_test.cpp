@@ -162,7 +162,7 @@ TEST_F(CardScan, ADestinationThatDoesNotExistEndsTheScanAfterAWarning) {
   EXPECT_EQ(dialogs_[0].caption, "Warning");
   EXPECT_EQ(dialogs_[0].text, "Could not create destination file: " + (dest_ / "missing" / "image1.JPG").string() + "!");
   EXPECT_EQ(f.LabelInfoImagesFound->Caption(), "1");
-  EXPECT_EQ(machine_.Count("ReadFile"), 1);
+  EXPECT_EQ(machine_.Count("ReadFile"), 3);  // sectors 0, 1 and 2, one at a time; nothing after
   ExpectControlsAfterTheScan(f);
 }
 

@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "disk/ldiskio_state.h"
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <cstdlib>
 
 namespace scantest {
@@ -31,12 +33,18 @@ FileWriteLimit::~FileWriteLimit() {
   setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+// The user acts while a read is under way; such a read takes a few
+// milliseconds, long enough for the window to look at its messages next.
+void WhileTheReadTakesItsTime() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
+
 void PostClick(TButton& button) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), [&button] { button.Click(); }, Qt::QueuedConnection);
+  WhileTheReadTakesItsTime();
 }
 
 void PostClose(TForm& form) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), [&form] { form.Close(); }, Qt::QueuedConnection);
+  WhileTheReadTakesItsTime();
 }
 
 ::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {

@@ -241,6 +241,7 @@ TEST_F(CardScan, ClosingTheWindowEndsTheScanAndThenTheProgram) {
     if (offset == 4 * kSector && form) PostClose(*form);
   });
   form = &f;
+  ASSERT_EQ(Application->MainForm(), &f) << "needs a process of its own, as ctest gives each case";
   f.SpinEditSecAtOnce->SetValue(4);
   Scan();
   EXPECT_TRUE(f.FCancel);

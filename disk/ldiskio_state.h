@@ -1,0 +1,30 @@
+// The module-wide state of raw disk access, private to its routines (and
+// readable by its tests).
+#pragma once
+
+#include <cstdint>
+
+#include "disk/ldiskio.h"
+#include "platform/vcl/rtl/system.h"
+
+struct LDiskIOState {
+  HANDLE Int2fHandle = nullptr;
+  HANDLE Vwin32Handle = nullptr;
+  std::int32_t LastCdCheckDrive = 0;
+  bool LastCdCheckResult = false;
+  HANDLE NtDriveHandle = nullptr;
+  std::uint8_t NtDriveNumber = 0;
+  bool NtDriveForRead = false;
+  TDriveGeometry NtDriveGeometry{};
+  bool HasFat32Api = false;
+  bool RunningOnNT = false;
+  void* TransferBuffer = nullptr;
+  TExitProc SavedExitProc = nullptr;
+  bool ShutDown = false;  // LDiskIOExit ran: the handles and the buffer are gone
+};
+
+LDiskIOState& DiskState();
+
+// For tests only: closes what the module holds, without the exit chain, and
+// puts every field back to its value before start-up.
+void LDiskIOResetForTesting();

@@ -15,8 +15,13 @@ Event ControlEvent(const std::string& target, DWORD code, std::span<const std::u
 // Base of the three: notes its close.
 class DescribedDevice : public Device {
  public:
-  DescribedDevice(DescribedMachine& machine, std::string name) : machine_(machine), name_(std::move(name)) {}
-  ~DescribedDevice() override { machine_.events.push_back({.call = "CloseHandle", .target = name_}); }
+  DescribedDevice(DescribedMachine& machine, std::string name) : machine_(machine), name_(std::move(name)) {
+    ++machine_.openDevices;
+  }
+  ~DescribedDevice() override {
+    --machine_.openDevices;
+    machine_.events.push_back({.call = "CloseHandle", .target = name_});
+  }
   DescribedDevice(const DescribedDevice&) = delete;
   DescribedDevice& operator=(const DescribedDevice&) = delete;
 

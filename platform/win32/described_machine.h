@@ -109,6 +109,7 @@ class DescribedMachine : public Machine {
   bool lowerCaseRoots = false;    // GetLogicalDriveStringsA answers "c:\"
 
   std::vector<Event> events;
+  int openDevices = 0;  // handles open on this machine now
   // Events of `call`, on `target` when given, with `code` when given.
   int Count(std::string_view call, std::string_view target = {}, std::optional<DWORD> code = {}) const;
 

@@ -44,8 +44,8 @@ class DiskTest : public ::testing::Test {
   }
 
   static std::vector<std::uint8_t> Expected(char letter, std::size_t from, std::size_t size) {
-    const std::vector<std::uint8_t> all = DriveBytes(letter, from + size);
-    return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
+    const std::vector<std::uint8_t> all = DriveBytes(letter, from + size + 4);
+    return {all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(from + size)};
   }
 
   win32::DescribedMachine machine;

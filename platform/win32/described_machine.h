@@ -53,30 +53,30 @@ struct DosDeviceParams {
 struct DescribedDrive {
   char letter = 'C';
   UINT type = DRIVE_FIXED;
-  std::shared_ptr<Backing> medium;  // null: no medium in the drive
+  std::shared_ptr<Backing> medium{};  // null: no medium in the drive
   DWORD bytesPerSector = 512;
-  std::vector<SectorFault> badSectors;
+  std::vector<SectorFault> badSectors{};
   // NT family: the volume device.
   DWORD openError = NO_ERROR;                // nonzero: opening the volume fails with it
-  std::optional<DISK_GEOMETRY> geometry;     // both geometry requests' answer; else from the medium
+  std::optional<DISK_GEOMETRY> geometry{};     // both geometry requests' answer; else from the medium
   bool geometryFails = false;
-  std::optional<std::uint64_t> shortReadAt;  // a ReadFile over this byte offset ends there
+  std::optional<std::uint64_t> shortReadAt{};  // a ReadFile over this byte offset ends there
   bool seekFails = false;
   // 9x family: the device-parameters request (pass 1: the medium, pass 2:
   // the defaults), each by default from the medium.
-  std::optional<DosDeviceParams> dosMedium, dosDefaults;
+  std::optional<DosDeviceParams> dosMedium{}, dosDefaults{};
   bool dosMediumFails = false, dosDefaultsFails = false;
   // 9x family: the CD-ROM driver; it serves the drive when the check answers 1.
-  std::optional<BYTE> cdCheckReply;  // by default 1 for a CD-ROM drive, else 0
+  std::optional<BYTE> cdCheckReply{};  // by default 1 for a CD-ROM drive, else 0
   bool cdCheckFails = false;
-  std::optional<DWORD> cdVolumeSize;  // by default the medium's 2048-byte sectors
+  std::optional<DWORD> cdVolumeSize{};  // by default the medium's 2048-byte sectors
   bool cdVolumeSizeFails = false;
 };
 
 struct DescribedVersion {
   DWORD platformId = VER_PLATFORM_WIN32_NT;
   DWORD major = 5, minor = 1, build = 2600;
-  std::string service;
+  std::string service{};
   bool fails = false;  // GetVersionExA fails
 };
 

@@ -119,6 +119,7 @@ TEST_F(HostImage, ReadOfTheSameDriveAgainAllocatesNothing) {
 // Volumes that the host lists but will not open (a system disk that answers
 // "Operation not permitted") keep their letter and answer no geometry.
 TEST(HostVolumes, VolumesThatWillNotOpenAreListedWithoutGeometry) {
+  win32::testing::LoopDeviceLock noAttachMeanwhile;
   LDiskIOInit();
   char roots[256] = {};
   ASSERT_GT(GetLogicalDriveStringsA(sizeof roots, roots), 0u);

@@ -23,6 +23,7 @@ std::string Roots() {
 }
 
 TEST(HostMachine, ListsItsVolumesAsRootsWithTheirKinds) {
+  win32::testing::LoopDeviceLock noAttachMeanwhile;
   std::string expected;
   for (const win32::HostVolume& v : HostMachine::Volumes()) {
     expected += std::string{v.letter, ':', '\\', '\0'};

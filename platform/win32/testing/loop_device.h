@@ -27,13 +27,27 @@ inline std::string FirstLineOf(const std::string& command) {
   return text;
 }
 
+// Letters of loop devices follow their names, so attaching, detaching and
+// listing the host's volumes in several test processes at once is done one
+// process at a time, under this lock.
+class LoopDeviceLock {
+ public:
+  LoopDeviceLock() : fd_(open("/tmp/tessaly-loop-devices.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~LoopDeviceLock() {
+    if (fd_ >= 0) close(fd_);  // releases the lock
+  }
+  LoopDeviceLock(const LoopDeviceLock&) = delete;
+  LoopDeviceLock& operator=(const LoopDeviceLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 class LoopDevice {
  public:
   explicit LoopDevice(const std::string& image) {
-    // Letters of loop devices follow their names, so attaching and detaching
-    // in several test processes at once is done one process at a time.
-    lock_ = open("/tmp/tessaly-loop-devices.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (lock_ >= 0) flock(lock_, LOCK_EX);
     if (geteuid() != 0) {
       error_ = "loop devices need root";
     } else if (access("/dev/loop-control", F_OK) != 0) {
@@ -46,7 +60,6 @@ class LoopDevice {
   ~LoopDevice() {
     if (!device_.empty() && std::system(("losetup -d '" + device_ + "' 2>/dev/null").c_str()) != 0)
       std::fprintf(stderr, "could not detach %s\n", device_.c_str());
-    if (lock_ >= 0) close(lock_);  // releases the lock
   }
   LoopDevice(const LoopDevice&) = delete;
   LoopDevice& operator=(const LoopDevice&) = delete;
@@ -56,7 +69,7 @@ class LoopDevice {
   const std::string& error() const { return error_; }
 
  private:
-  int lock_ = -1;
+  LoopDeviceLock lock_;  // held from before the attach to after the detach
   std::string device_;
   std::string error_;
 };

@@ -25,6 +25,12 @@ struct LDiskIOState {
 
 LDiskIOState& DiskState();
 
+// The 9x requests carry the addresses of their packets in 32-bit registers,
+// so the packets live in one block below 4 GiB, mapped at the first request
+// and kept for the run. Null when that block cannot be had.
+DEVICEPARAMS* DeviceParamsBlock();
+DISKIO* DiskIoPacket();
+
 // For tests only: closes what the module holds, without the exit chain, and
 // puts every field back to its value before start-up.
 void LDiskIOResetForTesting();

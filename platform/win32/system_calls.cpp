@@ -1,10 +1,12 @@
-// The calls that ask the machine about itself: version, drives, error mode.
+// The calls that ask the machine about itself (version, drives, error mode)
+// and the system's message box.
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/modal/modal.h"
 #include "platform/win32/machine.h"
 #include "platform/win32/win32.h"
 
@@ -48,4 +50,17 @@ DWORD GetLogicalDriveStringsA(DWORD nBufferLength, LPSTR lpBuffer) {
 UINT SetErrorMode(UINT uMode) {
   static UINT mode = 0;
   return std::exchange(mode, uMode);
+}
+
+// A system message box goes through the one modal seam; its only button is
+// OK, so Enter and Escape both answer it.
+int MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+  modal::Request request;
+  request.origin = modal::Origin::SystemMessageBox;
+  request.caption = lpCaption != nullptr ? lpCaption : "Error";
+  request.text = lpText != nullptr ? lpText : "";
+  request.style = uType;
+  request.defaultAnswer = IDOK;
+  request.escapeAnswer = IDOK;
+  return modal::Ask(request);
 }

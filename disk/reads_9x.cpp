@@ -1,7 +1,9 @@
-// Sector reads: the path by family and drive kind, and the two VWIN32 reads.
+// Sector reads: the path by family and drive kind, the two VWIN32 reads,
+// and the requests to the CD-ROM driver INT2F.VXD.
+#include <cstring>
+
 #include "disk/ldiskio.h"
 #include "disk/ldiskio_state.h"
-#include "disk/low_packets.h"
 
 namespace {
 
@@ -50,4 +52,40 @@ bool ReadSectorsFat32(std::uint8_t Drive, std::uint32_t Sector, std::uint16_t Co
   regs.reg_ECX = 0xFFFFFFFF;
   regs.reg_EDX = Drive;
   return VwinRead(VWIN32_DIOC_DOS_DRIVEINFO, regs, Sector, Count, Buffer);
+}
+
+bool IsCDRomDrive(std::uint8_t Drive) {
+  BYTE index = static_cast<BYTE>(Drive - 1);
+  BYTE reply = 0;
+  DWORD returned = 0;
+  const BOOL ok = DeviceIoControl(DiskState().Int2fHandle, INT2F_CD_CHECK_DRIVE, &index, 1, &reply, 1, &returned,
+                                  nullptr);
+  return ok != FALSE && reply == 1;
+}
+
+bool GetCDRomCapacity(std::uint8_t Drive, CdVolumeSizeReply& Reply) {
+  BYTE index = static_cast<BYTE>(Drive - 1);
+  CdVolumeSizeReply answer{};
+  DWORD returned = 0;
+  const BOOL ok = DeviceIoControl(DiskState().Int2fHandle, INT2F_CD_VOLUME_SIZE, &index, 1, &answer,
+                                  sizeof answer, &returned, nullptr);
+  if (ok == FALSE) return false;
+  std::memcpy(&Reply, &answer, sizeof answer);
+  return true;
+}
+
+bool ReadCDRomSectors(std::uint8_t Drive, std::uint32_t Sector, std::uint16_t Count, void* Buffer) {
+  const std::optional<DWORD> address = Address32(Buffer, std::uint64_t{Count} * CdSectorSize);
+  if (!address) return false;
+  // One request per sector; the first that fails ends the run.
+  CdReadRequest request{static_cast<BYTE>(Drive - 1), Sector, 1, *address};
+  for (std::uint16_t done = 0; done < Count; ++done) {
+    DWORD returned = 0;
+    if (DeviceIoControl(DiskState().Int2fHandle, INT2F_CD_READ_SECTOR, &request, sizeof request, nullptr, 0,
+                        &returned, nullptr) == FALSE)
+      return false;
+    request.buffer += CdSectorSize;
+    ++request.sector;
+  }
+  return true;
 }

@@ -62,9 +62,7 @@ class LowBuffer {
  public:
   explicit LowBuffer(std::size_t size) : block_(size), size_(size) { std::memset(data(), 0xCC, size); }
   std::uint8_t* data() const { return static_cast<std::uint8_t*>(block_.get()); }
-  std::vector<std::uint8_t> Bytes(std::size_t from, std::size_t n) const {
-    return {data() + from, data() + from + n};
-  }
+  std::vector<std::uint8_t> Bytes(std::size_t from, std::size_t n) const { return {data() + from, data() + from + n}; }
   bool Untouched(std::size_t from, std::size_t n) const {
     for (std::size_t i = from; i < from + n; ++i)
       if (data()[i] != 0xCC) return false;

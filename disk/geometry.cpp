@@ -99,9 +99,12 @@ void TakeLargest(const DEVICEPARAMS& block, TDriveGeometry& Geo) {
 void SetKindFromDeviceType(const DEVICEPARAMS& block, TDriveGeometry& Geo) {
   const bool fixedMedium = (block.deviceAttributes & 1) != 0;
   const BYTE type = block.deviceType;
-  if (type <= 4 || type == 7 || type == 8) Geo.MediaKind = mkFloppy;
-  else if (type == 5) Geo.MediaKind = mkFixed;
-  else if (type == 6 || type == 9) Geo.MediaKind = fixedMedium ? mkUnknown : mkRemovable;
+  if (type <= 4 || type == 7 || type == 8)
+    Geo.MediaKind = mkFloppy;
+  else if (type == 5)
+    Geo.MediaKind = mkFixed;
+  else if (type == 6 || type == 9)
+    Geo.MediaKind = fixedMedium ? mkUnknown : mkRemovable;
   // A type above 9 leaves MediaKind as it was.
 }
 

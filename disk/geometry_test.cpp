@@ -29,9 +29,15 @@ TEST_F(GeometryNT, DiskKindAndRemovableFollowTheMediaType) {
     std::uint16_t kind;
     std::uint16_t removable;
   };
-  const Row rows[] = {{FixedMedia, mkFixed, 0},    {RemovableMedia, mkRemovable, 1}, {Unknown, mkUnknown, 0},
-                      {F3_1Pt44_512, mkFloppy, 1}, {1, mkFloppy, 1},                 {10, mkFloppy, 1},
-                      {13, mkFloppy, 1},           {22, mkFloppy, 1},                {25, kPrevious.MediaKind, 0}};
+  const Row rows[] = {{FixedMedia, mkFixed, 0},
+                      {RemovableMedia, mkRemovable, 1},
+                      {Unknown, mkUnknown, 0},
+                      {F3_1Pt44_512, mkFloppy, 1},
+                      {1, mkFloppy, 1},
+                      {10, mkFloppy, 1},
+                      {13, mkFloppy, 1},
+                      {22, mkFloppy, 1},
+                      {25, kPrevious.MediaKind, 0}};
   auto& drive = AddDisk('E', 16);
   for (const Row& row : rows) {
     SCOPED_TRACE("media type " + std::to_string(row.type));
@@ -134,7 +140,7 @@ struct PassRow {
 };
 
 TEST_F(Geometry9x, TwoPassesGiveTheLargestCountsAndPass2TheRest) {
-  const DosDeviceParams card{5, 0, 1000, 512, 0, 63, 16, 0};            // product 1,008,000
+  const DosDeviceParams card{5, 0, 1000, 512, 0, 63, 16, 0};  // product 1,008,000
   const DosDeviceParams huge1{5, 1, 10, 512, 0, 63, 16, 3000000};
   const DosDeviceParams small2{5, 1, 10, 512, 40000, 63, 16, 50000};
   const DosDeviceParams kb{5, 1, 2, 1024, 100, 9, 2, 0};
@@ -145,7 +151,10 @@ TEST_F(Geometry9x, TwoPassesGiveTheLargestCountsAndPass2TheRest) {
   const PassRow rows[] = {
       {"pass 1 fails, pass 2 answers", std::nullopt, card, true, {mkFixed, 1, 1000, 16, 63, 512, 1008000}},
       {"pass 1's huge total wins", huge1, small2, true, {mkFixed, 0, 10, 16, 63, 512, 3000000}},
-      {"larger sector of pass 2", DosDeviceParams{5, 1, 2, 512, 100, 9, 2, 0}, kb, true,
+      {"larger sector of pass 2",
+       DosDeviceParams{5, 1, 2, 512, 100, 9, 2, 0},
+       kb,
+       true,
        {mkFixed, 0, 2, 2, 9, 1024, 100}},
       {"type 6 not removable", std::nullopt, type6Fixed, true, {mkUnknown, 0, 2, 2, 9, 512, 100}},
       {"type 9 removable", std::nullopt, type9Removable, true, {mkRemovable, 1, 2, 2, 9, 512, 100}},

@@ -20,8 +20,8 @@ bool VwinRead(DWORD code, DIOC_REGISTERS regs, std::uint32_t Sector, std::uint16
   packet->dwBuffer = *buffer;
   regs.reg_EBX = *packetAddress;
   DWORD returned = 0;
-  const BOOL ok = DeviceIoControl(DiskState().Vwin32Handle, code, &regs, sizeof regs, &regs, sizeof regs,
-                                  &returned, nullptr);
+  const BOOL ok =
+      DeviceIoControl(DiskState().Vwin32Handle, code, &regs, sizeof regs, &regs, sizeof regs, &returned, nullptr);
   return ok != FALSE && (regs.reg_Flags & CARRY_FLAG) == 0;
 }
 
@@ -58,8 +58,8 @@ bool IsCDRomDrive(std::uint8_t Drive) {
   BYTE index = static_cast<BYTE>(Drive - 1);
   BYTE reply = 0;
   DWORD returned = 0;
-  const BOOL ok = DeviceIoControl(DiskState().Int2fHandle, INT2F_CD_CHECK_DRIVE, &index, 1, &reply, 1, &returned,
-                                  nullptr);
+  const BOOL ok =
+      DeviceIoControl(DiskState().Int2fHandle, INT2F_CD_CHECK_DRIVE, &index, 1, &reply, 1, &returned, nullptr);
   return ok != FALSE && reply == 1;
 }
 
@@ -67,8 +67,8 @@ bool GetCDRomCapacity(std::uint8_t Drive, CdVolumeSizeReply& Reply) {
   BYTE index = static_cast<BYTE>(Drive - 1);
   CdVolumeSizeReply answer{};
   DWORD returned = 0;
-  const BOOL ok = DeviceIoControl(DiskState().Int2fHandle, INT2F_CD_VOLUME_SIZE, &index, 1, &answer,
-                                  sizeof answer, &returned, nullptr);
+  const BOOL ok = DeviceIoControl(DiskState().Int2fHandle, INT2F_CD_VOLUME_SIZE, &index, 1, &answer, sizeof answer,
+                                  &returned, nullptr);
   if (ok == FALSE) return false;
   std::memcpy(&Reply, &answer, sizeof answer);
   return true;
@@ -81,8 +81,8 @@ bool ReadCDRomSectors(std::uint8_t Drive, std::uint32_t Sector, std::uint16_t Co
   CdReadRequest request{static_cast<BYTE>(Drive - 1), Sector, 1, *address};
   for (std::uint16_t done = 0; done < Count; ++done) {
     DWORD returned = 0;
-    if (DeviceIoControl(DiskState().Int2fHandle, INT2F_CD_READ_SECTOR, &request, sizeof request, nullptr, 0,
-                        &returned, nullptr) == FALSE)
+    if (DeviceIoControl(DiskState().Int2fHandle, INT2F_CD_READ_SECTOR, &request, sizeof request, nullptr, 0, &returned,
+                        nullptr) == FALSE)
       return false;
     request.buffer += CdSectorSize;
     ++request.sector;

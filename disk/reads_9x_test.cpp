@@ -85,14 +85,11 @@ TEST_F(Reads9x, BufferAbove4GiBFailsInsteadOfLosingItsHighBits) {
 
 class Reads9xWithCd : public Reads9x {
  protected:
-  Reads9xWithCd() {
-    AddDisk('E', 8, 2048, DRIVE_CDROM);
-  }
+  Reads9xWithCd() { AddDisk('E', 8, 2048, DRIVE_CDROM); }
   int Checks(BYTE index) {
     int n = 0;
     for (const auto& e : machine.events)
-      if (e.target == "\\\\.\\INT2F.VXD" && e.code == INT2F_CD_CHECK_DRIVE && e.input == std::vector<BYTE>{index})
-        ++n;
+      if (e.target == "\\\\.\\INT2F.VXD" && e.code == INT2F_CD_CHECK_DRIVE && e.input == std::vector<BYTE>{index}) ++n;
     return n;
   }
 };

@@ -33,10 +33,7 @@ TEST_F(ReadsNT, ReadsInPiecesOfAtMost1000SectorsFromOneSeek) {
     std::uint16_t count;
     std::vector<std::size_t> pieces;
   };
-  const Row rows[] = {{1, {512}},
-                      {1000, {512000}},
-                      {1001, {512000, 512}},
-                      {4000, {512000, 512000, 512000, 512000}}};
+  const Row rows[] = {{1, {512}}, {1000, {512000}}, {1001, {512000, 512}}, {4000, {512000, 512000, 512000, 512000}}};
   AddDisk('E', 5000);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.count);

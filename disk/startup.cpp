@@ -29,9 +29,7 @@ std::string_view TrimmedService(const OSVERSIONINFOA& info) {
 
 void Warn(const char* text) { MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONWARNING); }
 
-HANDLE OpenVxd(const char* name) {
-  return CreateFileA(name, 0, 0, nullptr, 0, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-}
+HANDLE OpenVxd(const char* name) { return CreateFileA(name, 0, 0, nullptr, 0, FILE_FLAG_DELETE_ON_CLOSE, nullptr); }
 
 void CloseIfOpen(HANDLE h) {
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);

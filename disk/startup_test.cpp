@@ -35,8 +35,8 @@ TEST(VersionTests, AnswerByPlatformVersionAndServiceText) {
   for (const VersionRow& row : rows) {
     DescribedMachine machine(row.version);
     win32::ScopedMachine scope(machine);
-    SCOPED_TRACE("platform " + std::to_string(row.version.platformId) + " " + std::to_string(row.version.major) +
-                 "." + std::to_string(row.version.minor) + " \"" + row.version.service + "\"");
+    SCOPED_TRACE("platform " + std::to_string(row.version.platformId) + " " + std::to_string(row.version.major) + "." +
+                 std::to_string(row.version.minor) + " \"" + row.version.service + "\"");
     EXPECT_EQ(IsWinNT(), row.winNT);
     EXPECT_EQ(IsFat32ApiAvailable(), row.fat32);
   }

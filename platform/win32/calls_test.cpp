@@ -23,8 +23,8 @@ std::vector<std::uint8_t> Counting(std::size_t size) {
 // A handle that closes itself.
 struct Handle {
   explicit Handle(const char* name, DWORD access = GENERIC_READ)
-      : h(CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                      FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+      : h(CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                      nullptr)) {}
   ~Handle() {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }

@@ -79,15 +79,18 @@ class Vwin32 : public DescribedDevice {
 
   IoResult Control(DWORD code, std::span<const std::uint8_t> in, std::span<std::uint8_t> out) override {
     machine_.events.push_back(ControlEvent(name_, code, in));
-    if (in.size() < sizeof(DIOC_REGISTERS) || out.size() < sizeof(DIOC_REGISTERS))
-      return {ERROR_INVALID_PARAMETER, 0};
+    if (in.size() < sizeof(DIOC_REGISTERS) || out.size() < sizeof(DIOC_REGISTERS)) return {ERROR_INVALID_PARAMETER, 0};
     DIOC_REGISTERS r;
     std::memcpy(&r, in.data(), sizeof r);
     r.reg_Flags &= ~CARRY_FLAG;
-    if (code == VWIN32_DIOC_DOS_IOCTL) r = DeviceParameters(r);
-    else if (code == VWIN32_DIOC_DOS_INT25) r = AbsoluteRead(r, r.reg_EAX & 0xFF, r.reg_ECX == 0xFFFF);
-    else if (code == VWIN32_DIOC_DOS_DRIVEINFO) r = ExtendedRead(r);
-    else return {ERROR_INVALID_FUNCTION, 0};
+    if (code == VWIN32_DIOC_DOS_IOCTL)
+      r = DeviceParameters(r);
+    else if (code == VWIN32_DIOC_DOS_INT25)
+      r = AbsoluteRead(r, r.reg_EAX & 0xFF, r.reg_ECX == 0xFFFF);
+    else if (code == VWIN32_DIOC_DOS_DRIVEINFO)
+      r = ExtendedRead(r);
+    else
+      return {ERROR_INVALID_FUNCTION, 0};
     if (machine_.vwin32CallsFail) r.reg_Flags &= ~CARRY_FLAG;
     std::memcpy(out.data(), &r, sizeof r);
     if (machine_.vwin32CallsFail) return {ERROR_GEN_FAILURE, 0};
@@ -99,7 +102,7 @@ class Vwin32 : public DescribedDevice {
   DIOC_REGISTERS DeviceParameters(DIOC_REGISTERS r) {
     if ((r.reg_EAX & 0xFFFF) != 0x440D || (r.reg_ECX & 0xFFFF) != 0x0860) return Carry(r, 0x01);
     DescribedDrive* drive = DriveByNumber(r.reg_EBX & 0xFF);
-    if (drive == nullptr) return Carry(r, 0x0F);  // invalid drive
+    if (drive == nullptr) return Carry(r, 0x0F);                               // invalid drive
     if (!IsLowMemory(r.reg_EDX, sizeof(DEVICEPARAMS))) return Carry(r, 0x09);  // invalid block address
     auto* block = reinterpret_cast<DEVICEPARAMS*>(static_cast<std::uintptr_t>(r.reg_EDX));
     const std::optional<DosDeviceParams> p = DosParamsOf(*drive, (block->specialFunctions & 1) != 0);

@@ -84,8 +84,7 @@ DescribedDrive* DescribedMachine::FindDrive(char letter) {
 
 int DescribedMachine::Count(std::string_view call, std::string_view target, std::optional<DWORD> code) const {
   return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) {
-    return e.call == call && (target.empty() || SameNameIgnoringCase(e.target, target)) &&
-           (!code || e.code == *code);
+    return e.call == call && (target.empty() || SameNameIgnoringCase(e.target, target)) && (!code || e.code == *code);
   }));
 }
 
@@ -126,8 +125,12 @@ bool DescribedMachine::Version(OSVERSIONINFOA& info) {
 }
 
 Opened DescribedMachine::Open(std::string_view name, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
-  events.push_back({.call = "CreateFileA", .target = std::string(name), .access = access, .share = share,
-                    .disposition = disposition, .flags = flags});
+  events.push_back({.call = "CreateFileA",
+                    .target = std::string(name),
+                    .access = access,
+                    .share = share,
+                    .disposition = disposition,
+                    .flags = flags});
   if (!IsNT() && SameNameIgnoringCase(name, "\\\\.\\vwin32"))
     return vwin32Present ? Opened{DescribedVwin32(*this, std::string(name))} : Opened{nullptr, ERROR_FILE_NOT_FOUND};
   if (!IsNT() && SameNameIgnoringCase(name, "\\\\.\\INT2F.VXD"))

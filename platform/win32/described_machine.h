@@ -34,8 +34,8 @@ std::shared_ptr<Backing> ImageFile(const std::string& path);
 
 inline constexpr int kAlways = -1;
 struct SectorFault {
-  std::uint64_t sector;     // in the drive's own sectors (2048 bytes for the CD-ROM driver)
-  int failures = kAlways;   // attempts that fail before the sector reads
+  std::uint64_t sector;    // in the drive's own sectors (2048 bytes for the CD-ROM driver)
+  int failures = kAlways;  // attempts that fail before the sector reads
 };
 
 // One answer of the device-parameters request, the fields that it fills.
@@ -57,8 +57,8 @@ struct DescribedDrive {
   DWORD bytesPerSector = 512;
   std::vector<SectorFault> badSectors{};
   // NT family: the volume device.
-  DWORD openError = NO_ERROR;                // nonzero: opening the volume fails with it
-  std::optional<DISK_GEOMETRY> geometry{};     // both geometry requests' answer; else from the medium
+  DWORD openError = NO_ERROR;               // nonzero: opening the volume fails with it
+  std::optional<DISK_GEOMETRY> geometry{};  // both geometry requests' answer; else from the medium
   bool geometryFails = false;
   std::optional<std::uint64_t> shortReadAt{};  // a ReadFile over this byte offset ends there
   bool seekFails = false;
@@ -82,14 +82,14 @@ struct DescribedVersion {
 
 // One call that reached the machine.
 struct Event {
-  std::string call{};  // "CreateFileA", "CloseHandle", "ReadFile", "DeviceIoControl"
+  std::string call{};    // "CreateFileA", "CloseHandle", "ReadFile", "DeviceIoControl"
   std::string target{};  // the name the handle was opened by
-  DWORD code = 0;      // DeviceIoControl's control code
+  DWORD code = 0;        // DeviceIoControl's control code
   DWORD access = 0, share = 0, disposition = 0, flags = 0;  // CreateFileA's
-  std::uint64_t offset = 0;  // ReadFile's position
-  std::size_t size = 0;      // ReadFile's size
-  std::vector<std::uint8_t> input{};  // DeviceIoControl's input buffer
-  DIOC_REGISTERS Registers() const;  // `input` as a register image
+  std::uint64_t offset = 0;                                 // ReadFile's position
+  std::size_t size = 0;                                     // ReadFile's size
+  std::vector<std::uint8_t> input{};                        // DeviceIoControl's input buffer
+  DIOC_REGISTERS Registers() const;                         // `input` as a register image
 };
 
 class DescribedMachine : public Machine {
@@ -116,8 +116,7 @@ class DescribedMachine : public Machine {
   bool IsNT() const { return version_.platformId == VER_PLATFORM_WIN32_NT; }
   // Reads the medium of `drive` at byte `offset` in sectors of `sectorSize`
   // bytes, with the drive's faults; the data before a failing sector stands.
-  IoResult ReadMedium(DescribedDrive& drive, std::uint64_t offset, std::span<std::uint8_t> into,
-                      DWORD sectorSize);
+  IoResult ReadMedium(DescribedDrive& drive, std::uint64_t offset, std::span<std::uint8_t> into, DWORD sectorSize);
 
   bool Version(OSVERSIONINFOA& info) override;
   Opened Open(std::string_view name, DWORD access, DWORD share, DWORD disposition, DWORD flags) override;

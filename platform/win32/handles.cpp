@@ -44,8 +44,8 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, 
     Fail(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  win32::Opened opened = win32::CurrentMachine().Open(lpFileName, dwDesiredAccess, dwShareMode,
-                                                      dwCreationDisposition, dwFlagsAndAttributes);
+  win32::Opened opened = win32::CurrentMachine().Open(lpFileName, dwDesiredAccess, dwShareMode, dwCreationDisposition,
+                                                      dwFlagsAndAttributes);
   if (!opened.device) {
     Fail(opened.error != NO_ERROR ? opened.error : ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
@@ -64,8 +64,7 @@ BOOL CloseHandle(HANDLE hObject) {
   return TRUE;
 }
 
-BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
-              OVERLAPPED*) {
+BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead, OVERLAPPED*) {
   if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = 0;
   OpenHandle* handle = Find(hFile);
   if (handle == nullptr) return Fail(ERROR_INVALID_HANDLE);
@@ -91,8 +90,10 @@ DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveH
           : static_cast<std::int64_t>((std::uint64_t(std::uint32_t(*lpDistanceToMoveHigh)) << 32) |
                                       std::uint32_t(lDistanceToMove));
   std::int64_t base = 0;
-  if (dwMoveMethod == FILE_CURRENT) base = static_cast<std::int64_t>(handle->position);
-  else if (dwMoveMethod == FILE_END) base = static_cast<std::int64_t>(handle->device->Size());
+  if (dwMoveMethod == FILE_CURRENT)
+    base = static_cast<std::int64_t>(handle->position);
+  else if (dwMoveMethod == FILE_END)
+    base = static_cast<std::int64_t>(handle->device->Size());
   else if (dwMoveMethod != FILE_BEGIN) {
     Fail(ERROR_INVALID_PARAMETER);
     return INVALID_SET_FILE_POINTER;
@@ -113,8 +114,8 @@ DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveH
   return static_cast<DWORD>(handle->position);
 }
 
-BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, DWORD nInBufferSize,
-                     LPVOID lpOutBuffer, DWORD nOutBufferSize, LPDWORD lpBytesReturned, OVERLAPPED*) {
+BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, DWORD nInBufferSize, LPVOID lpOutBuffer,
+                     DWORD nOutBufferSize, LPDWORD lpBytesReturned, OVERLAPPED*) {
   OpenHandle* handle = Find(hDevice);
   if (handle == nullptr) return Fail(ERROR_INVALID_HANDLE);
   if ((lpInBuffer == nullptr && nInBufferSize != 0) || (lpOutBuffer == nullptr && nOutBufferSize != 0))

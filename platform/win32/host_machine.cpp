@@ -1,13 +1,13 @@
 // The host machine: which volumes the host has and which drive letter each
 // gets (from sysfs), and the calls that it answers from them.
+#include "platform/win32/host_machine.h"
+
 #include <algorithm>
-#include <cstring>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
-
-#include "platform/win32/host_machine.h"
 
 namespace win32 {
 namespace {
@@ -107,7 +107,6 @@ std::optional<char> HostMachine::LetterOf(std::string_view device) {
     if (v.device == device) return v.letter;
   return std::nullopt;
 }
-
 
 bool HostMachine::Version(OSVERSIONINFOA& info) {
   info.dwMajorVersion = 10;

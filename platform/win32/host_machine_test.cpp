@@ -1,6 +1,7 @@
 // The host machine: its drive letters and volumes as this Linux host has them.
-#include <gtest/gtest.h>
+#include "platform/win32/host_machine.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/host_machine.h"
 #include "platform/win32/testing/loop_device.h"
 
 namespace {

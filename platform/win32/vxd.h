@@ -75,7 +75,7 @@ static_assert(sizeof(DISKIO) == 10);
 struct CdReadRequest {
   BYTE driveIndex;  // 0 = A:
   DWORD sector;
-  BYTE count;  // always 1
+  BYTE count;    // always 1
   DWORD buffer;  // 32-bit address
 };
 static_assert(sizeof(CdReadRequest) == 10);

@@ -26,7 +26,7 @@ constexpr std::uint64_t kImageBytes = std::uint64_t{512} << 20;
 constexpr std::uint32_t kSectorSize = 512;
 constexpr std::uint16_t kChunk = 4000;
 constexpr std::uint32_t kSectors = kImageBytes / kSectorSize;
-constexpr int kRounds = 10;
+constexpr int kRounds = 20;
 
 bool WriteImage(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

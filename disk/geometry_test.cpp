@@ -130,6 +130,7 @@ TEST_F(Geometry9x, CdRomOfTheDriverIsReadyWithOrWithoutItsSize) {
   ASSERT_TRUE(GetDriveGeometry(4, geo));
   EXPECT_TRUE(Same(geo, TDriveGeometry{mkCDRom, 1, 0, 0, 0, 2048, 358400}));
   EXPECT_EQ(machine.Count("DeviceIoControl", "\\\\.\\vwin32"), 0);
+  EXPECT_EQ(DiskState().LastCdCheckDrive, -1);  // the reads' cache is theirs alone
 }
 
 struct PassRow {

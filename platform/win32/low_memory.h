@@ -1,32 +1,13 @@
-// Memory below 4 GiB, where a 32-bit address of the 9x requests reaches it.
+// Memory below 4 GiB for the 9x requests' 32-bit addresses: the blocks are
+// shared with the run-time library's GetMem, so the stand-in devices accept
+// the program's own buffers as well as VirtualAlloc's.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include "platform/lowmem/low_memory.h"
 
 namespace win32 {
-
-// Maps `size` bytes below 4 GiB, zero-filled; null when that fails.
-void* MapLowMemory(std::size_t size);
-// Unmaps what MapLowMemory gave; false for any other address.
-bool UnmapLowMemory(void* at);
-// Whether [address, address + size) lies inside one block that MapLowMemory gave:
-// the stand-in devices only touch memory that a 32-bit address can really carry.
-bool IsLowMemory(std::uint32_t address, std::size_t size);
-
-// One block of low memory, owned.
-class LowBlock {
- public:
-  explicit LowBlock(std::size_t size) : at_(MapLowMemory(size)) {}
-  ~LowBlock() {
-    if (at_ != nullptr) UnmapLowMemory(at_);
-  }
-  LowBlock(const LowBlock&) = delete;
-  LowBlock& operator=(const LowBlock&) = delete;
-  void* get() const { return at_; }
-
- private:
-  void* at_;
-};
-
+using lowmem::IsLowMemory;
+using lowmem::LowBlock;
+using lowmem::MapLowMemory;
+using lowmem::UnmapLowMemory;
 }  // namespace win32

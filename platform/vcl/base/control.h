@@ -13,6 +13,7 @@
 #include "platform/vcl/base/events.h"
 #include "platform/vcl/base/graphics.h"
 
+class QObject;
 class QWidget;
 class QEvent;
 class TWinControl;
@@ -129,17 +130,21 @@ class TControl : public TComponent {
   // The widget's geometry from the stored bounds.
   virtual void ApplyBounds();
   void SetControlStyle(TControlStyle Style) { controlStyle_ = Style; }
+  // A left click on the widget raises OnClick (controls that have no click
+  // of their own in Qt: labels, images, panels).
+  void SetClicksOnRelease(bool Clicks) { clicksOnRelease_ = Clicks; }
   // Sets the stored text without telling the widget (the widget told us).
   void StoreTextFromWidget(std::string_view Text) { text_ = Text; }
   // The stored bounds, without moving the widget (its parent placed it).
   void StoreBounds(int Left, int Top, int Width, int Height);
+  // Shows or hides the widget as Visible and the parent say.
+  virtual void ApplyVisible();
 
  private:
   friend class TWinControl;
   friend class ControlEventFilter;
   void AdoptParentFont(const TFont& ParentFontValue);
   void AdoptParentColor(TColor ParentColorValue);
-  void ApplyVisible();
 
   QWidget* widget_;
   TWinControl* parent_ = nullptr;
@@ -147,6 +152,7 @@ class TControl : public TComponent {
   bool enabled_ = true;
   bool visible_ = true;
   bool dirty_ = false;
+  bool clicksOnRelease_ = false;
   std::string text_;
   TFont font_;
   bool parentFont_ = true;

@@ -24,6 +24,9 @@ class TSpinEdit : public TWinControl {
 
   bool SetProperty(std::string_view Name, const TPropertyValue& Value, TLoadContext& Context) override;
 
+ protected:
+  void TextChanged() override;
+
  private:
   friend class SpinBox;
   int CheckValue(int Value) const;

@@ -104,8 +104,8 @@ class TListBox : public TWinControl {
   explicit TListBox(TComponent* AOwner);
   ~TListBox() override;
 
-  TStrings& Items() { return *items_; }
-  const TStrings& Items() const { return *items_; }
+  TStrings& Items();
+  const TStrings& Items() const;
   // -1 when no item is selected.
   int ItemIndex() const;
   void SetItemIndex(int Index);

@@ -43,6 +43,9 @@ class TForm : public TCustomForm {
 
   // Shows the form modally through the modal seam; answers its modal result.
   TModalResult ShowModal();
+  // The modal loop of a real window: handles messages until the modal
+  // result is set (or the application ends), then asks OnClose.
+  TModalResult RunModalLoop();
   bool Modal() const { return modal_; }
   bool Active() const;
 
@@ -83,6 +86,7 @@ class TForm : public TCustomForm {
   void ColorChanged() override;
   void ContentChanged() override;
   void ApplyBounds() override;
+  void ApplyVisible() override;
 
  private:
   friend class FormWindow;

@@ -199,7 +199,7 @@ void TForm::ApplyVisible() {
   }
   vcl::FlushRepaints();
   window_->show();
-  window_->raise();
+  if (QGuiApplication::platformName() != "offscreen") window_->raise();
   window_->activateWindow();
 }
 

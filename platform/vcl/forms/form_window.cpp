@@ -42,7 +42,8 @@ bool FormWindow::event(QEvent* event) {
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
-  form_.WindowResized(event->size().width(), event->size().height());
+  // The viewport's resizes arrive here too: the window's own size is what counts.
+  form_.WindowResized(width(), height());
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -76,7 +76,15 @@ void TForm::SetBounds(int Left, int Top, int Width, int Height) {
 
 void TForm::ApplyBounds() {
   window_->move(Left(), Top());
-  window_->resize(ClientWidth(), ClientHeight());
+  const bool sizeable = borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin;
+  // The user cannot resize a window whose border is not sizeable.
+  if (sizeable) {
+    window_->setMinimumSize(0, 0);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window_->resize(ClientWidth(), ClientHeight());
+  } else {
+    window_->setFixedSize(ClientWidth(), ClientHeight());
+  }
 }
 
 void TForm::WindowResized(int clientWidth, int clientHeight) {
@@ -168,8 +176,6 @@ void TForm::ApplyWindowFlags() {
   if (borderIcons_.Contains(biHelp)) flags |= Qt::WindowContextHelpButtonHint;
   const bool shown = window_->isVisible();
   window_->setWindowFlags(flags);
-  if (sizeable) window_->setMinimumSize(0, 0), window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  else window_->setFixedSize(ClientWidth(), ClientHeight());
   if (shown) window_->show();
 }
 

@@ -1,0 +1,69 @@
+#include "platform/vcl/base/qt_bridge.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <map>
+#include <tuple>
+
+namespace vcl {
+
+QColor ToQColor(TColor Color) {
+  const TRgb rgb = ColorToRgb(Color);
+  return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+namespace {
+
+QString FaceFor(const std::string& name) {
+  if (name == DefaultFontName || name == "MS Sans Serif" || name.empty())
+    return QApplication::font().family();
+  return ToQString(name);
+}
+
+// The largest pixel size whose character cell fits `cellHeight`.
+int PixelSizeForCell(const QFont& base, int cellHeight) {
+  static std::map<std::tuple<QString, int, bool>, int> cache;
+  const auto key = std::make_tuple(base.family(), cellHeight, base.bold());
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  QFont f = base;
+  int size = cellHeight;
+  for (; size > 1; --size) {
+    f.setPixelSize(size);
+    if (QFontMetrics(f).height() <= cellHeight) break;
+  }
+  cache[key] = size;
+  return size;
+}
+
+}  // namespace
+
+QFont ToQFont(const TFont& Font) {
+  QFont f(FaceFor(Font.Name()));
+  const TFontStyles style = Font.Style();
+  f.setBold(style.Contains(fsBold));
+  f.setItalic(style.Contains(fsItalic));
+  f.setUnderline(style.Contains(fsUnderline));
+  f.setStrikeOut(style.Contains(fsStrikeOut));
+  if (Font.Height() < 0) f.setPixelSize(-Font.Height());
+  else if (Font.Height() > 0) f.setPixelSize(PixelSizeForCell(f, Font.Height()));
+  return f;
+}
+
+Qt::CursorShape ToQtCursor(TCursor Cursor) {
+  switch (Cursor) {
+    case crHandPoint: return Qt::PointingHandCursor;
+    case crIBeam: return Qt::IBeamCursor;
+    case crHourGlass: return Qt::WaitCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+void EnsureQtApplication() {
+  if (QApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "tessaly";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+}
+
+}  // namespace vcl

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/modal/modal.h"
+#include "platform/vcl/forms/probe.h"
+#include "platform/vcl/rtl/system.h"
+#include "platform/vcl/vcl.h"
+
+namespace {
+
+constexpr std::string_view kRunDescription = R"(object RunForm: TRunForm
+  Caption = "Run"
+  Width = 300
+  Height = 200
+  OnClose = FormClose
+  OnDestroy = FormDestroy
+  object ButtonStart: TBitBtn
+    Bounds = 12, 12, 97, 29
+    Caption = "&Start"
+    OnClick = ButtonStartClick
+  end
+  object ButtonCancel: TBitBtn
+    Bounds = 132, 12, 97, 29
+    Caption = "&Cancel"
+    OnClick = ButtonCancelClick
+  end
+end
+)";
+
+// A form whose Start runs a loop that processes messages, as a scan does.
+class TRunForm : public TForm {
+ public:
+  static constexpr std::string_view ClassName = "TRunForm";
+  using TForm::TForm;
+  TBitBtn* ButtonStart = nullptr;
+  TBitBtn* ButtonCancel = nullptr;
+  std::function<void()> startWork;
+  int cancels = 0;
+  int closes = 0;
+  bool* destroyed = nullptr;
+
+  void ButtonStartClick(TObject*) { startWork(); }
+  void ButtonCancelClick(TObject*) { ++cancels; }
+  void FormClose(TObject*, TCloseAction&) { ++closes; }
+  void FormDestroy(TObject*) {
+    if (destroyed != nullptr) *destroyed = true;
+  }
+
+  static void Bind(TFormBinder<TRunForm>& b) {
+    VCL_COMPONENT(b, ButtonStart);
+    VCL_COMPONENT(b, ButtonCancel);
+    VCL_HANDLER(b, ButtonStartClick);
+    VCL_HANDLER(b, ButtonCancelClick);
+    VCL_HANDLER(b, FormClose);
+    VCL_HANDLER(b, FormDestroy);
+  }
+};
+
+class App : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    vcl::probe::StartForTests();
+    vcl::RegisterFormDescription("TRUNFORM", std::string(kRunDescription));
+  }
+};
+
+TEST_F(App, OnActivateRunsWhenTheFormIsFirstShown) {
+  TForm form(nullptr);
+  int activations = 0;
+  form.OnActivate = [&](TObject* sender) {
+    EXPECT_EQ(sender, &form);
+    ++activations;
+  };
+  form.Show();
+  vcl::probe::ProcessEvents();
+  EXPECT_EQ(activations, 1);
+  EXPECT_TRUE(form.Active());
+  vcl::probe::ProcessEvents();
+  EXPECT_EQ(activations, 1);
+}
+
+TEST_F(App, AnExceptionLeavingAHandlerIsShownAndTheProgramGoesOn) {
+  TRunForm* form = nullptr;
+  Application->CreateForm(form);
+  Application->SetTitle("Tessaly");
+  std::vector<modal::Request> boxes;
+  modal::ScopedAnswerer answerer([&](const modal::Request& r) {
+    boxes.push_back(r);
+    return r.defaultAnswer;
+  });
+  struct Case {
+    std::function<void()> raise;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {[] { throw Exception("Cannot create file /x/image1.JPG"); }, "Cannot create file /x/image1.JPG."},
+      {[] { throw EOutOfMemory(); }, "Out of memory."},
+      {[] { throw EStringListError("List index out of bounds (-1)"); }, "List index out of bounds (-1)"},
+      {[] { throw Exception("Done."); }, "Done."},
+  };
+  for (const Case& c : cases) {
+    form->startWork = c.raise;
+    vcl::probe::Click(*form->ButtonStart);
+    vcl::probe::Click(*form->ButtonCancel);  // the program goes on
+  }
+  ASSERT_EQ(boxes.size(), std::size(cases));
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_EQ(boxes[i].origin, modal::Origin::SystemMessageBox);
+    EXPECT_EQ(boxes[i].caption, "Tessaly");
+    EXPECT_EQ(boxes[i].text, cases[i].shown);
+  }
+  EXPECT_EQ(form->cancels, 4);
+  delete form;
+}
+
+TEST_F(App, ProcessMessagesHandlesAClickPostedFromAnotherThread) {
+  TRunForm* form = nullptr;
+  Application->CreateForm(form);
+  form->Show();
+  vcl::probe::ProcessEvents();
+  std::thread user([form] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    vcl::probe::PostClick(*form->ButtonCancel);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  while (form->cancels == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    Application->ProcessMessages();
+  user.join();
+  EXPECT_EQ(form->cancels, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  delete form;
+}
+
+TEST_F(App, ARealModalLoopEndsWhenTheModalResultIsSetAndOnCloseAllows) {
+  TForm dialog(nullptr);
+  dialog.SetBounds(0, 0, 200, 100);
+  TButton ok(nullptr);
+  ok.SetParent(&dialog);
+  ok.SetModalResult(mrOk);
+  int closes = 0;
+  dialog.OnClose = [&](TObject*, TCloseAction& action) {
+    if (++closes == 1) action = caNone;  // the first answer is refused
+  };
+  QTimer::singleShot(20, [&] { ok.Click(); });
+  QTimer::singleShot(60, [&] { ok.Click(); });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_EQ(closes, 2);
+  EXPECT_FALSE(dialog.Visible());
+  ok.SetParent(nullptr);
+}
+
+// Last: it runs the application to its end.
+TEST_F(App, ClosingTheMainFormDuringAHandlerEndsRunAfterTheHandler) {
+  TRunForm* form = nullptr;
+  Application->CreateForm(form);
+  ASSERT_EQ(Application->MainForm(), form);
+  bool destroyed = false;
+  form->destroyed = &destroyed;
+  bool handlerFinished = false;
+  form->startWork = [&] {
+    form->Close();  // as the user's close box during a scan
+    EXPECT_TRUE(Application->Terminated());
+    for (int i = 0; i < 1000; ++i) Application->ProcessMessages();
+    handlerFinished = true;
+  };
+  QTimer::singleShot(20, [&] { vcl::probe::Click(*form->ButtonStart); });
+  Application->Run();
+  EXPECT_TRUE(handlerFinished);
+  EXPECT_EQ(form->closes, 1);
+  EXPECT_FALSE(form->Visible());
+  EXPECT_FALSE(destroyed);
+  RunExitProcs();  // the application's clean-up destroys its forms
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+}  // namespace

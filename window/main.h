@@ -76,6 +76,11 @@ class TMainForm : public TForm {
   void ListBoxDrivesClick(TObject* Sender);
   void ButtonStartClick(TObject* Sender);
   void ButtonCancelClick(TObject* Sender);
+  void Button3Click(TObject* Sender);
+  void LabeleMailMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void TabSheetHelpMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void LabelHTMLaddressClick(TObject* Sender);
+  void LabeleMailClick(TObject* Sender);
 
   static void Bind(TFormBinder<TMainForm>& b);
 

@@ -42,8 +42,9 @@ bool Within(const QTreeWidgetItem* item, const QTreeWidgetItem* branch) {
   return false;
 }
 
+// A folder's path with or without a closing slash names the same node.
 std::string WithoutClosingSlash(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  while (path.size() > 1 && path.front() == '/' && path.back() == '/') path.remove_suffix(1);
   return std::string(path);
 }
 
@@ -163,6 +164,10 @@ class TShellTreeView::Tree {
     if (newName.empty() || newName == "." || newName == ".." || newName.find('/') != std::string::npos)
       ec = std::make_error_code(std::errc::invalid_argument);
     const fs::path renamed = fs::path(folder.parsingName).parent_path() / newName;
+    // The system would put the folder in the place of an empty one of that
+    // name; the shell refuses instead.
+    std::error_code absent;
+    if (!ec && fs::exists(fs::symlink_status(renamed, absent))) ec = std::make_error_code(std::errc::file_exists);
     if (!ec) fs::rename(folder.parsingName, renamed, ec);
     Quietly([&] {
       if (ec) {
@@ -411,13 +416,6 @@ void TShellTreeView::SetExpanded(std::string_view Path, bool Expanded) {
   QTreeWidgetItem* item = tree_->Find(Path);
   if (item == nullptr) throw Exception("The folder tree holds no folder " + std::string(Path));
   item->setExpanded(Expanded);
-}
-
-void TShellTreeView::RenameNode(std::string_view Path, std::string_view NewName) {
-  QTreeWidgetItem* item = tree_->Find(Path);
-  if (item == nullptr || !item->data(0, kRenamable).toBool() || readOnly_)
-    throw Exception("The folder " + std::string(Path) + " cannot be renamed here");
-  tree_->Rename(*item, std::string(NewName));
 }
 
 std::string TShellTreeView::WatchedFolder() const { return tree_->WatchedFolder(); }

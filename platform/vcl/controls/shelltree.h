@@ -63,8 +63,6 @@ class TShellTreeView : public TWinControl {
   bool Expanded(std::string_view Path) const;
   // Opens or closes the branch of the node of `Path` as the user would.
   void SetExpanded(std::string_view Path, bool Expanded);
-  // Renames the folder of the node of `Path` as an edit in place would.
-  void RenameNode(std::string_view Path, std::string_view NewName);
   // The folder the watching waits on: empty while AutoRefresh is off or the
   // watched node is no folder of the file system.
   std::string WatchedFolder() const;

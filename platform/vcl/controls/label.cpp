@@ -82,7 +82,10 @@ void TLabel::PushToWidget() { static_cast<QLabel*>(Widget())->setText(ShownCapti
 void TLabel::FitToText() {
   if (!autoSize_) return;
   const QFontMetrics fm(vcl::ToQFont(Font()));
-  const QString text = ShownCaption(Caption());
+  QString text = ShownCaption(Caption());
+  // As the class library measures it: an empty text takes the room of one
+  // blank, so that the label can still be pointed at and clicked.
+  if (text.isEmpty()) text = QStringLiteral(" ");
   if (wordWrap_) {
     const QRect r = fm.boundingRect(QRect(0, 0, Width(), 1 << 20), Qt::TextWordWrap, text);
     SetBounds(Left(), Top(), Width(), r.height());

@@ -114,7 +114,7 @@ TEST_F(HelpTab, ALinkTurnsBlueUnderThePointerAndNavyOnlyOverTheBareTab) {
   }
 }
 
-TEST_F(HelpTab, TheTabsFontReachesAllButTheLabelsWithFontsOfTheirOwn) {
+TEST_F(HelpTab, ItsLabelsKeepTheirBoxesAndTheTabsFontReachesAllButThoseWithFontsOfTheirOwn) {
   TMainForm& f = *form_;
   for (TLabel* link : {f.LabeleMail, f.LabelHTMLaddress}) {
     EXPECT_FALSE(link->ParentFont());
@@ -131,6 +131,15 @@ TEST_F(HelpTab, TheTabsFontReachesAllButTheLabelsWithFontsOfTheirOwn) {
     EXPECT_EQ(own->Font().Charset(), DEFAULT_CHARSET) << own->Name();
   EXPECT_TRUE(f.LabelTSYis->Font().Style().Contains(fsBold));
   EXPECT_EQ(f.LabelPressStart->Font().Color(), clBlue);
+  // Labels of a fixed box keep it whatever their text; a word-wrapping label
+  // that sizes itself keeps its width and breaks its text into lines.
+  for (TLabel* boxed : {f.LabelTSYis, f.LabelDesignedFor, f.LabelMemoryCardReader, f.LabelThisIsFreeware,
+                        f.LabelThanksTo})
+    EXPECT_FALSE(boxed->AutoSize()) << boxed->Name();
+  EXPECT_EQ(f.LabelTSYis->BoundsRect(), (TRect{8, 8, 8 + 505, 8 + 33}));
+  EXPECT_EQ(f.LabelThanksTo->BoundsRect(), (TRect{212, 332, 212 + 309, 332 + 29}));
+  EXPECT_EQ(f.LabelMediaTypes->Width(), 400);
+  EXPECT_GT(f.LabelMediaTypes->Height(), f.LabelWindowsVersions->Height());
   // Panel2's sky blue stands behind its labels; the web link keeps the face colour.
   EXPECT_EQ(f.LabelMemoryCardReader->Color(), clSkyBlue);
   EXPECT_EQ(f.LabelHTMLaddress->Color(), clBtnFace);

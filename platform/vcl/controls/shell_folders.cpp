@@ -55,6 +55,7 @@ std::vector<ShellFolder> MountedMedia() {
     if (!mediaPlace) continue;
     ShellFolder f = FileSystemFolder(point);
     f.renamable = false;
+    f.drive = true;
     if (std::none_of(media.begin(), media.end(), [&](const ShellFolder& m) { return m.parsingName == point; }))
       media.push_back(std::move(f));
   }
@@ -91,19 +92,20 @@ std::string DesktopFolderPath() {
 
 ShellFolder DesktopShellFolder() {
   return {.kind = ShellFolderKind::Desktop, .parsingName = DesktopFolderPath(), .displayName = "Desktop",
-          .renamable = false};
+          .renamable = false, .drive = false};
 }
 
 ShellFolder ComputerShellFolder() {
   return {.kind = ShellFolderKind::Computer, .parsingName = std::string(ComputerParsingName),
-          .displayName = "Computer", .renamable = false};
+          .displayName = "Computer", .renamable = false, .drive = false};
 }
 
 ShellFolder FileSystemFolder(std::string path) {
   ShellFolder f{.kind = ShellFolderKind::FileSystem, .parsingName = std::move(path), .displayName = {},
-                .renamable = true};
+                .renamable = true, .drive = false};
   f.displayName = NameOf(f.parsingName);
-  f.renamable = f.parsingName != "/";
+  f.drive = f.parsingName == "/";
+  f.renamable = !f.drive;
   return f;
 }
 

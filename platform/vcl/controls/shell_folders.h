@@ -22,6 +22,8 @@ struct ShellFolder {
   // Whether the user may rename it in place (a plain folder, not the root of
   // the file system or of a medium).
   bool renamable = false;
+  // The root of the file system or of a medium: shown as a drive.
+  bool drive = false;
 };
 
 inline constexpr std::string_view ComputerParsingName = "computer:///";

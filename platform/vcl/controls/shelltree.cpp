@@ -26,12 +26,14 @@ constexpr int kParsingName = Qt::UserRole;
 constexpr int kKind = Qt::UserRole + 1;
 constexpr int kListed = Qt::UserRole + 2;
 constexpr int kRenamable = Qt::UserRole + 3;
+constexpr int kDrive = Qt::UserRole + 4;
 
 ShellFolder FolderOf(const QTreeWidgetItem& item) {
   return {.kind = static_cast<ShellFolderKind>(item.data(0, kKind).toInt()),
           .parsingName = vcl::FromQString(item.data(0, kParsingName).toString()),
           .displayName = vcl::FromQString(item.text(0)),
-          .renamable = item.data(0, kRenamable).toBool()};
+          .renamable = item.data(0, kRenamable).toBool(),
+          .drive = item.data(0, kDrive).toBool()};
 }
 
 std::string NameOf(const QTreeWidgetItem& item) { return vcl::FromQString(item.data(0, kParsingName).toString()); }
@@ -206,6 +208,7 @@ class TShellTreeView::Tree {
     item->setData(0, kKind, static_cast<int>(f.kind));
     item->setData(0, kListed, false);
     item->setData(0, kRenamable, f.renamable);
+    item->setData(0, kDrive, f.drive);
     if (f.renamable) item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setIcon(0, IconFor(f));
     ShowExpander(*item, vcl::HasShellChildren(f, Listing()));
@@ -217,7 +220,7 @@ class TShellTreeView::Tree {
     static const QFileIconProvider icons;
     if (f.kind == ShellFolderKind::Desktop) return icons.icon(QAbstractFileIconProvider::Desktop);
     if (f.kind == ShellFolderKind::Computer) return icons.icon(QAbstractFileIconProvider::Computer);
-    if (!f.renamable) return icons.icon(QAbstractFileIconProvider::Drive);
+    if (f.drive) return icons.icon(QAbstractFileIconProvider::Drive);
     return icons.icon(QAbstractFileIconProvider::Folder);
   }
 

@@ -113,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         Closing{"Enter", [](TDialogSelectDir& d) { vcl::probe::PressKey(*d.ShellTreeView1, vcl::probe::Key::Enter); },
                 mrOk},
         Closing{"Cancel", [](TDialogSelectDir& d) { d.CancelBtn->Click(); }, mrCancel},
-        Closing{"Escape",
-                [](TDialogSelectDir& d) { vcl::probe::PressKey(*d.ShellTreeView1, vcl::probe::Key::Escape); },
+        Closing{"Escape", [](TDialogSelectDir& d) { vcl::probe::PressKey(*d.ShellTreeView1, vcl::probe::Key::Escape); },
                 mrCancel},
         Closing{"close box", [](TDialogSelectDir& d) { vcl::probe::CloseBox(d); }, mrCancel}));
 
@@ -143,7 +142,7 @@ TEST_F(Chooser, WhateverTheTreeAnswersGoesIntoTheEditUnchecked) {
 TEST_F(Chooser, ASecondUseComesUpWhereTheFirstLeftItAndWatchesTheRootAfresh) {
   const std::string deep = home_.Folder(home_.Desktop() / "Cards" / "2026" / "June");
   Choose([&](TDialogSelectDir& d) {
-    d.SetBounds(10, 20, d.Width(), d.Height());    // the user moves it
+    d.SetBounds(10, 20, d.Width(), d.Height());  // the user moves it
     d.ShellTreeView1->SetPath(deep);
     EXPECT_EQ(d.ShellTreeView1->WatchedFolder(), deep);
     return Confirm(d);

@@ -77,13 +77,17 @@ TEST_P(HelpLink, AClickStartsExplorerOnTheLabelsTextAndLooksAtNoAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     Links, HelpLink,
     ::testing::Values(
-        LinkCase{false, "http://www.example.org/tessaly/", "explorer http://www.example.org/tessaly/",
+        LinkCase{false,
+                 "http://www.example.org/tessaly/",
+                 "explorer http://www.example.org/tessaly/",
                  {"http://www.example.org/tessaly/"}},
         LinkCase{false, "", "explorer ", {}},
         LinkCase{false, "http://h/a b", "explorer http://h/a b", {"http://h/a", "b"}},  // blanks unquoted
         // Shell syntax stays text: no shell ever reads the line.
         LinkCase{false, "http://h/;touch x$(id)", "explorer http://h/;touch x$(id)", {"http://h/;touch", "x$(id)"}},
-        LinkCase{true, "tessaly@example.org", "explorer mailto:\"tessaly@example.org?subject=Tessaly\"",
+        LinkCase{true,
+                 "tessaly@example.org",
+                 "explorer mailto:\"tessaly@example.org?subject=Tessaly\"",
                  {"mailto:tessaly@example.org?subject=Tessaly"}},
         LinkCase{true, "", "explorer mailto:\"?subject=Tessaly\"", {"mailto:?subject=Tessaly"}}));
 
@@ -133,8 +137,8 @@ TEST_F(HelpTab, ItsLabelsKeepTheirBoxesAndTheTabsFontReachesAllButThoseWithFonts
   EXPECT_EQ(f.LabelPressStart->Font().Color(), clBlue);
   // Labels of a fixed box keep it whatever their text; a word-wrapping label
   // that sizes itself keeps its width and breaks its text into lines.
-  for (TLabel* boxed : {f.LabelTSYis, f.LabelDesignedFor, f.LabelMemoryCardReader, f.LabelThisIsFreeware,
-                        f.LabelThanksTo})
+  for (TLabel* boxed :
+       {f.LabelTSYis, f.LabelDesignedFor, f.LabelMemoryCardReader, f.LabelThisIsFreeware, f.LabelThanksTo})
     EXPECT_FALSE(boxed->AutoSize()) << boxed->Name();
   EXPECT_EQ(f.LabelTSYis->BoundsRect(), (TRect{8, 8, 8 + 505, 8 + 33}));
   EXPECT_EQ(f.LabelThanksTo->BoundsRect(), (TRect{212, 332, 212 + 309, 332 + 29}));

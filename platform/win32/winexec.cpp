@@ -79,9 +79,9 @@ std::string_view BaseName(std::string_view program) {
 
 bool Names(std::string_view program, std::string_view name) {
   const std::string_view base = BaseName(program);
-  return SameNameIgnoringCase(base, name) || (base.size() == name.size() + 4 &&
-                                              SameNameIgnoringCase(base.substr(0, name.size()), name) &&
-                                              SameNameIgnoringCase(base.substr(name.size()), ".exe"));
+  return SameNameIgnoringCase(base, name) ||
+         (base.size() == name.size() + 4 && SameNameIgnoringCase(base.substr(0, name.size()), name) &&
+          SameNameIgnoringCase(base.substr(name.size()), ".exe"));
 }
 
 // Children that have ended are collected at each start, so that started
@@ -94,19 +94,23 @@ std::vector<pid_t>& Started() {
 
 void CollectEnded() {
   auto& started = Started();
-  started.erase(std::remove_if(started.begin(), started.end(),
-                               [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
-                started.end());
+  started.erase(
+      std::remove_if(started.begin(), started.end(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+      started.end());
 }
 
 UINT AnswerFor(int error) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return ERROR_FILE_NOT_FOUND;
     case EACCES:
-    case EPERM: return ERROR_ACCESS_DENIED;
-    case ENOEXEC: return ERROR_BAD_FORMAT;
-    default: return 0;  // out of resources
+    case EPERM:
+      return ERROR_ACCESS_DENIED;
+    case ENOEXEC:
+      return ERROR_BAD_FORMAT;
+    default:
+      return 0;  // out of resources
   }
 }
 

@@ -27,9 +27,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineSplit,
     ::testing::Values(
         SplitCase{"explorer http://www.example.org/tessaly/", {"explorer", "http://www.example.org/tessaly/"}},
-        SplitCase{"explorer ", {"explorer"}},
-        SplitCase{"", {}},
-        SplitCase{" \t ", {}},
+        SplitCase{"explorer ", {"explorer"}}, SplitCase{"", {}}, SplitCase{" \t ", {}},
         SplitCase{"explorer http://a b\tc", {"explorer", "http://a", "b", "c"}},
         SplitCase{"explorer mailto:\"x@example.org?subject=Tessaly\"",
                   {"explorer", "mailto:x@example.org?subject=Tessaly"}},
@@ -38,9 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"\"C:\\Program Files\\p.exe\" a", {"C:\\Program Files\\p.exe", "a"}},
         SplitCase{"C:\\p\\\"q", {"C:\\p\\\"q"}},
         SplitCase{"notepad.exe C:\\Tools\\TRANSL.TXT", {"notepad.exe", "C:\\Tools\\TRANSL.TXT"}},
-        SplitCase{"p a\\\\b", {"p", "a\\\\b"}},            // backslashes before no quote stay
-        SplitCase{"p a\\\\\\\"b", {"p", "a\\\"b"}},        // 3 before a quote: 1 and a literal quote
-        SplitCase{"p a\\\\\"b c\"", {"p", "a\\b c"}},      // 2 before a quote: 1, and the quote groups
+        SplitCase{"p a\\\\b", {"p", "a\\\\b"}},           // backslashes before no quote stay
+        SplitCase{"p a\\\\\\\"b", {"p", "a\\\"b"}},       // 3 before a quote: 1 and a literal quote
+        SplitCase{"p a\\\\\"b c\"", {"p", "a\\b c"}},     // 2 before a quote: 1, and the quote groups
         SplitCase{"p \"a\"\"b\" c", {"p", "a\"b", "c"}},  // "" inside quotes: one quote
         SplitCase{"p \"\" x", {"p", "", "x"}},            // an empty argument
         SplitCase{"p \"open", {"p", "open"}},             // an unclosed quote runs to the end
@@ -68,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"EXPLORER.EXE http://h/", "xdg-open", {"http://h/"}},
                       MappingCase{"C:\\WINDOWS\\explorer.exe x", "xdg-open", {"x"}},
                       MappingCase{"notepad.exe /opt/tessaly/TRANSL.TXT", "xdg-open", {"/opt/tessaly/TRANSL.TXT"}},
-                      MappingCase{"explorers x", "explorers", {"x"}},
-                      MappingCase{"explorer", "xdg-open", {}},
+                      MappingCase{"explorers x", "explorers", {"x"}}, MappingCase{"explorer", "xdg-open", {}},
                       MappingCase{"", "", {}}));
 
 TEST(WinExec, HandsTheStarterTheExactLineAndAnswersItsAnswer) {

@@ -50,8 +50,8 @@ std::vector<ShellFolder> MountedMedia() {
     std::string device, point;
     if (!(fields >> device >> point) || device.rfind("/dev/", 0) != 0) continue;
     point = UnescapeMountPoint(point);
-    const bool mediaPlace = point.rfind("/media/", 0) == 0 || point.rfind("/mnt/", 0) == 0 ||
-                            point.rfind("/run/media/", 0) == 0;
+    const bool mediaPlace =
+        point.rfind("/media/", 0) == 0 || point.rfind("/mnt/", 0) == 0 || point.rfind("/run/media/", 0) == 0;
     if (!mediaPlace) continue;
     ShellFolder f = FileSystemFolder(point);
     f.renamable = false;
@@ -71,8 +71,9 @@ bool Listed(const fs::directory_entry& entry, ShellListing listing) {
 
 bool LessIgnoringCase(const ShellFolder& a, const ShellFolder& b) {
   return std::lexicographical_compare(
-      a.displayName.begin(), a.displayName.end(), b.displayName.begin(), b.displayName.end(),
-      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y)); });
+      a.displayName.begin(), a.displayName.end(), b.displayName.begin(), b.displayName.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+      });
 }
 
 std::vector<ShellFolder> Entries(const std::string& path, ShellListing listing) {
@@ -91,18 +92,27 @@ std::string DesktopFolderPath() {
 }
 
 ShellFolder DesktopShellFolder() {
-  return {.kind = ShellFolderKind::Desktop, .parsingName = DesktopFolderPath(), .displayName = "Desktop",
-          .renamable = false, .drive = false};
+  return {.kind = ShellFolderKind::Desktop,
+          .parsingName = DesktopFolderPath(),
+          .displayName = "Desktop",
+          .renamable = false,
+          .drive = false};
 }
 
 ShellFolder ComputerShellFolder() {
-  return {.kind = ShellFolderKind::Computer, .parsingName = std::string(ComputerParsingName),
-          .displayName = "Computer", .renamable = false, .drive = false};
+  return {.kind = ShellFolderKind::Computer,
+          .parsingName = std::string(ComputerParsingName),
+          .displayName = "Computer",
+          .renamable = false,
+          .drive = false};
 }
 
 ShellFolder FileSystemFolder(std::string path) {
-  ShellFolder f{.kind = ShellFolderKind::FileSystem, .parsingName = std::move(path), .displayName = {},
-                .renamable = true, .drive = false};
+  ShellFolder f{.kind = ShellFolderKind::FileSystem,
+                .parsingName = std::move(path),
+                .displayName = {},
+                .renamable = true,
+                .drive = false};
   f.displayName = NameOf(f.parsingName);
   f.drive = f.parsingName == "/";
   f.renamable = !f.drive;
@@ -140,7 +150,8 @@ std::vector<ShellFolder> ShellChildren(const ShellFolder& folder, ShellListing l
       for (ShellFolder& e : Entries(folder.parsingName, listing)) children.push_back(std::move(e));
       return children;
     }
-    case ShellFolderKind::FileSystem: return Entries(folder.parsingName, listing);
+    case ShellFolderKind::FileSystem:
+      return Entries(folder.parsingName, listing);
   }
   return {};
 }

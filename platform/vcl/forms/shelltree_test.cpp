@@ -198,8 +198,8 @@ TEST_F(ShellTree, EditingANodesNameRenamesItsFolder) {
 void RightPress(TShellTreeView& t, QTreeWidgetItem& item) {
   auto* widget = static_cast<QTreeWidget*>(t.Widget());
   const QPoint at = widget->visualItemRect(&item).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, widget->viewport()->mapToGlobal(at), Qt::RightButton,
-                    Qt::RightButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, at, widget->viewport()->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(widget->viewport(), &press);
 }
 
@@ -240,7 +240,8 @@ TEST_F(ShellTree, AFormDescriptionSetsItsProperties) {
     TabOrder = 2
   end
 end
-)", binder.Bindings());
+)",
+                        binder.Bindings());
   ASSERT_NE(f.Tree1, nullptr);
   EXPECT_EQ(f.Tree1->Path(), "computer:///");
   EXPECT_EQ(f.Tree1->ObjectTypes(), (TShellObjectTypes{otFolders, otHidden}));
@@ -249,9 +250,11 @@ end
   EXPECT_TRUE(f.Tree1->RightClickSelect());
   EXPECT_FALSE(f.Tree1->AutoRefresh());
   EXPECT_EQ(f.Tree1->Color(), clWindow);  // its own window colour, not the form's face
-  EXPECT_THROW(vcl::LoadFormFromText(f, "TTreeForm", "object T: TTreeForm\n  object Tree1: TShellTreeView\n    Root = \"nowhere\"\n  end\nend\n",
-                                     binder.Bindings()),
-               Exception);
+  EXPECT_THROW(
+      vcl::LoadFormFromText(f, "TTreeForm",
+                            "object T: TTreeForm\n  object Tree1: TShellTreeView\n    Root = \"nowhere\"\n  end\nend\n",
+                            binder.Bindings()),
+      Exception);
 }
 
 }  // namespace

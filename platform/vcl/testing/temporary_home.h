@@ -11,10 +11,10 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
-#include <utility>
-#include <vector>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace vcl::testing {
 
@@ -30,8 +30,10 @@ class TemporaryHome {
   }
   ~TemporaryHome() {
     for (const auto& [name, value] : kept_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
     std::error_code ec;
     std::filesystem::remove_all(home_, ec);

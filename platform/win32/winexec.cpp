@@ -134,6 +134,23 @@ class SpawnAttributes {
   posix_spawnattr_t attr_;
 };
 
+// The started program gets our standard input and output, but no other open
+// file of ours (a device, an output file the scan holds).
+class SpawnFileActions {
+ public:
+  SpawnFileActions() {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+  }
+  ~SpawnFileActions() { posix_spawn_file_actions_destroy(&actions_); }
+  SpawnFileActions(const SpawnFileActions&) = delete;
+  SpawnFileActions& operator=(const SpawnFileActions&) = delete;
+  const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
@@ -167,8 +184,10 @@ UINT StartHostProgram(const ProgramStart& start) {
   for (const std::string& a : start.arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   const SpawnAttributes attributes;
+  const SpawnFileActions fileActions;
   pid_t pid = 0;
-  const int error = posix_spawnp(&pid, start.program.c_str(), nullptr, attributes.get(), argv.data(), environ);
+  const int error =
+      posix_spawnp(&pid, start.program.c_str(), fileActions.get(), attributes.get(), argv.data(), environ);
   if (error != 0) return AnswerFor(error);
   Started().push_back(pid);
   return 33;

@@ -3,6 +3,8 @@
 // one of them back, in the order in which they lie on the card.
 #include <gtest/gtest.h>
 
+#include "window/window_test_support.h"
+
 #include <QFile>
 #include <QImage>
 #include <cstdlib>
@@ -44,15 +46,8 @@ const std::vector<Picture> kPictures = {
     {"VOICE.WAV", "WAV", true}, {"CLIP.AVI", "AVI", false},
 };
 
-class CameraCard : public ::testing::Test {
+class CameraCard : public WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "card_scan_test";
-    static char* argv[] = {name, nullptr};
-    startup_ = std::make_unique<vcl::VclStartup>(argc, argv);
-  }
-  static void TearDownTestSuite() { startup_.reset(); }
 
   void SetUp() override {
     for (const char* tool : {"mkfs.fat", "mcopy", "mdel", "exiftool", "sox"})
@@ -93,8 +88,9 @@ class CameraCard : public ::testing::Test {
     ASSERT_TRUE(Shell("mkfs.fat -C '" + card_.string() + "' 4096"));
     for (const Picture& pic : kPictures)
       ASSERT_TRUE(Shell("mcopy -i '" + card_.string() + "' '" + (work_ / "pictures" / pic.file).string() + "' ::/"));
-    for (const Picture& pic : kPictures)
+    for (const Picture& pic : kPictures) {
       if (pic.deleted) ASSERT_TRUE(Shell("mdel -i '" + card_.string() + "' ::/" + pic.file));
+    }
   }
 
   // Selects `drive` in a new main window, scans it into restored/ and checks
@@ -138,7 +134,6 @@ class CameraCard : public ::testing::Test {
 
   fs::path work_;
   fs::path card_;
-  static inline std::unique_ptr<vcl::VclStartup> startup_;
 };
 
 TEST_F(CameraCard, EveryPictureComesBackFromTheCardImage) {

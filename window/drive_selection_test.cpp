@@ -1,6 +1,8 @@
 // Selecting a drive: the details shown, Start, and the sectors read at once.
 #include <gtest/gtest.h>
 
+#include "window/window_test_support.h"
+
 #include <memory>
 #include <string>
 
@@ -22,15 +24,8 @@ DISK_GEOMETRY Geometry(std::int64_t sectors, DWORD bytesPerSector, MEDIA_TYPE me
   return g;
 }
 
-class DriveSelection : public ::testing::Test {
+class DriveSelection : public WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "drive_selection_test";
-    static char* argv[] = {name, nullptr};
-    startup_ = std::make_unique<vcl::VclStartup>(argc, argv);
-  }
-  static void TearDownTestSuite() { startup_.reset(); }
   void SetUp() override { DecimalSeparator() = '.'; }
   void TearDown() override { LDiskIOResetForTesting(); }
 
@@ -52,7 +47,6 @@ class DriveSelection : public ::testing::Test {
 
   win32::DescribedMachine machine_{win32::DescribedMachine::WindowsXP()};
   win32::ScopedMachine installed_{machine_};
-  static inline std::unique_ptr<vcl::VclStartup> startup_;
 };
 
 TEST_F(DriveSelection, ShowsTheDetailsAndFitsTheSectorsReadAtOnce) {

@@ -2,6 +2,8 @@
 #include "window/main.h"
 
 #include <gtest/gtest.h>
+
+#include "window/window_test_support.h"
 #include <unistd.h>
 
 #include <climits>
@@ -20,15 +22,8 @@ std::vector<std::string> Items(const TListBox& list) {
   return items;
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "main_test";
-    static char* argv[] = {name, nullptr};
-    startup_ = std::make_unique<vcl::VclStartup>(argc, argv);
-  }
-  static void TearDownTestSuite() { startup_.reset(); }
 
   void SetUp() override {
     machine_.AddDrive({.letter = 'C', .type = DRIVE_FIXED});
@@ -44,7 +39,6 @@ class MainWindow : public ::testing::Test {
 
   win32::DescribedMachine machine_{win32::DescribedMachine::WindowsXP()};
   win32::ScopedMachine installed_{machine_};
-  static inline std::unique_ptr<vcl::VclStartup> startup_;
 };
 
 TEST_F(MainWindow, ListsEveryDriveButNetworkDrivesInOrder) {

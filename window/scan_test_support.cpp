@@ -13,10 +13,6 @@
 #include <cstdlib>
 
 namespace scantest {
-namespace {
-std::unique_ptr<vcl::VclStartup> startup;
-}
-
 FileWriteLimit::FileWriteLimit(std::uint64_t bytes) {
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);
@@ -55,15 +51,6 @@ void PostClose(TForm& form) {
                                        << " were expected; first difference at byte " << at << " (sector "
                                        << at / kSector << ")";
 }
-
-void ScanFixture::SetUpTestSuite() {
-  static int argc = 1;
-  static char name[] = "scan_test";
-  static char* argv[] = {name, nullptr};
-  startup = std::make_unique<vcl::VclStartup>(argc, argv);
-}
-
-void ScanFixture::TearDownTestSuite() { startup.reset(); }
 
 void ScanFixture::SetUp() {
   char pattern[] = "/tmp/tessaly-scan-XXXXXX";

@@ -89,7 +89,8 @@ class CameraCard : public WindowTest {
     for (const Picture& pic : kPictures)
       ASSERT_TRUE(Shell("mcopy -i '" + card_.string() + "' '" + (work_ / "pictures" / pic.file).string() + "' ::/"));
     for (const Picture& pic : kPictures) {
-      if (pic.deleted) ASSERT_TRUE(Shell("mdel -i '" + card_.string() + "' ::/" + pic.file));
+      if (!pic.deleted) continue;
+      ASSERT_TRUE(Shell("mdel -i '" + card_.string() + "' ::/" + pic.file));
     }
   }
 

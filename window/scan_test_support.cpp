@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "disk/ldiskio_state.h"
+#include "platform/vcl/base/repaint.h"
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -29,9 +30,13 @@ FileWriteLimit::~FileWriteLimit() {
   setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-// The user acts while a read is under way; such a read takes a few
-// milliseconds, long enough for the window to look at its messages next.
-void WhileTheReadTakesItsTime() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
+// The user acts while a read is under way; the read lasts until the window
+// is due to look at its messages again, so it handles them next.
+void WhileTheReadTakesItsTime() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!vcl::PumpDue() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
 
 void PostClick(TButton& button) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), [&button] { button.Click(); }, Qt::QueuedConnection);

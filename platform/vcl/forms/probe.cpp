@@ -34,6 +34,8 @@ void ProcessEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void WaitForNextEvent() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+
 std::string ShownText(const TControl& control) {
   QWidget* w = control.Widget();
   if (auto* l = qobject_cast<QLabel*>(w)) return FromQString(l->text());

@@ -172,7 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "has no 'end'"},
         BadDescription{"a text without its closing quote",
                        WithButton("  object ButtonOk: TButton\n    Caption = \"OK\n  end\n"), "line 3: text without"},
-        BadDescription{"another form's description", "object Other: TOtherForm\nend\n", "describes TOtherForm"}));
+        BadDescription{"another form's description", "object Other: TOtherForm\nend\n", "describes TOtherForm"}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 class TNoSuchForm : public TForm {
  public:

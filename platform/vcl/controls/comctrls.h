@@ -117,6 +117,7 @@ class TTabSheet : public TWinControl {
  protected:
   void TextChanged() override;
   void ApplyBounds() override;
+  bool WidgetEvent(QEvent& Event) override;
 
  private:
   friend class TPageControl;

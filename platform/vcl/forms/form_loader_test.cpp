@@ -97,6 +97,9 @@ TEST_F(FormLoader, MakesTheFormFromItsDescriptionAndRunsOnCreate) {
   EXPECT_EQ(form->ButtonOk->Owner(), form);
   EXPECT_EQ(form->LabelName->Parent(), form->PageFirst);
   EXPECT_EQ(form->PageSecond->Caption(), "Second \"quoted\"");
+  EXPECT_EQ(vcl::probe::ShownText(*form->PageSecond), "Second \"quoted\"");
+  form->PageFirst->SetCaption("Recover images");
+  EXPECT_EQ(vcl::probe::ShownText(*form->PageFirst), "Recover images");
   EXPECT_EQ(form->Pages->ActivePage(), form->PageSecond);
   EXPECT_EQ(form->ListBoxDrives->Items().Count(), 2);
   EXPECT_EQ(form->ListBoxDrives->Items()[1], "C:");

@@ -111,6 +111,12 @@ void StartPumpTicker() {
   t.stop = false;
   t.thread = std::thread([&t] {
     while (!t.stop.load(std::memory_order_relaxed)) {
+      // While no one takes the flag (no loop calls ProcessMessages), look
+      // less often; once it is taken, raise it again every millisecond.
+      if (detail::pumpDue.load(std::memory_order_relaxed)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        continue;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       detail::pumpDue.store(true, std::memory_order_relaxed);
     }

@@ -116,6 +116,7 @@ class TTabSheet : public TWinControl {
 
  protected:
   void TextChanged() override;
+  void ColorChanged() override;
   void ApplyBounds() override;
   bool WidgetEvent(QEvent& Event) override;
 

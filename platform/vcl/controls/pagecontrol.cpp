@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <algorithm>
+#include <QPalette>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -79,7 +80,7 @@ bool TPageControl::SetProperty(std::string_view Name, const TPropertyValue& Valu
   return true;
 }
 
-TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner, new QWidget) {}
+TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner, new QWidget) { ColorChanged(); }
 
 TPageControl* TTabSheet::PageControl() const { return dynamic_cast<TPageControl*>(Parent()); }
 
@@ -114,6 +115,15 @@ void TTabSheet::PlacedByPageControl() {
 bool TTabSheet::WidgetEvent(QEvent& Event) {
   if (Event.type() == QEvent::Resize || Event.type() == QEvent::Move) PlacedByPageControl();
   return TWinControl::WidgetEvent(Event);
+}
+
+void TTabSheet::ColorChanged() {
+  TWinControl::ColorChanged();
+  // The page shows its colour, as the labels on it paint theirs.
+  QPalette p = Widget()->palette();
+  p.setColor(QPalette::Window, vcl::ToQColor(Color()));
+  Widget()->setPalette(p);
+  Widget()->setAutoFillBackground(true);
 }
 
 void TTabSheet::TextChanged() {

@@ -108,12 +108,15 @@ int main(int argc, char** argv) {
     }
   });
 
+  const long flushesBefore = vcl::RepaintFlushCount();
+  const auto roundsStart = Clock::now();
   const std::vector<double> work = TimeBlocks([&](long i) {
     form->LabelInfoCurrentSector->SetCaption(IntToStr(i));
     form->ProgressBar->SetPosition(static_cast<int>(i * 100 / kRounds));
     Application->ProcessMessages();
   });
   const auto roundsEnd = Clock::now();
+  const long flushes = vcl::RepaintFlushCount() - flushesBefore;
   rounding = false;
   user.join();
 
@@ -148,7 +151,12 @@ int main(int argc, char** argv) {
   std::printf("last values shown %.3f ms after the rounds stopped (target <= one frame, %.3f ms)\n", shownAfterMs,
               frameMs);
 
-  const bool ok = addedUs <= 0.25 && allClicks && worstClickMs <= 20.0 && shownAfterMs <= frameMs;
+  const double roundsMs = Ms(roundsEnd - roundsStart);
+  const long frames = static_cast<long>(roundsMs / frameMs) + 1;
+  std::printf("repaints during the rounds: %ld in %.1f ms (at most %ld at the frame rate)\n", flushes, roundsMs,
+              frames);
+
+  const bool ok = addedUs <= 0.25 && allClicks && worstClickMs <= 20.0 && shownAfterMs <= frameMs && flushes <= frames;
   std::printf("%s\n", ok ? "PASS" : "FAIL");
   return ok ? 0 : 1;
 }

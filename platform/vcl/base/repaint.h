@@ -36,5 +36,7 @@ void DequeueRepaint(TControl& Control);
 void FlushRepaints();
 // The display's frame interval in microseconds.
 long FrameMicroseconds();
+// How many times queued values have been shown so far (for the benchmark).
+long RepaintFlushCount();
 
 }  // namespace vcl

@@ -68,7 +68,10 @@ void TAnimate::ShowFrame(int Frame) {
 bool TAnimate::SetProperty(std::string_view Name, const TPropertyValue& Value, TLoadContext& Context) {
   if (Name == "ResName") SetResName(Value.AsString());
   else if (Name == "Active") SetActive(Value.AsBool());
-  else if (Name == "Center") SetCenter(Value.AsBool());
+  else if (Name == "Center") {
+    SetCenter(Value.AsBool());
+    static_cast<QLabel*>(Widget())->setAlignment(Center() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+  }
   else return TWinControl::SetProperty(Name, Value, Context);
   return true;
 }

@@ -27,6 +27,11 @@ object ExampleForm: TExampleForm
         Caption = "&Name:"
         Font.Style = [fsBold]
       end
+      object LabelInfoStatus: TLabel
+        Bounds = 244, 108, 69, 13
+        Caption = "a text wider than its box"
+        AutoSize = False
+      end
       object ListBoxDrives: TListBox
         Bounds = 8, 36, 105, 60
         Items = "A:", "C:"
@@ -56,6 +61,7 @@ class TExampleForm : public TForm {
   TTabSheet* PageFirst = nullptr;
   TTabSheet* PageSecond = nullptr;
   TLabel* LabelName = nullptr;
+  TLabel* LabelInfoStatus = nullptr;
   TListBox* ListBoxDrives = nullptr;
   TButton* ButtonOk = nullptr;
   int created = 0;
@@ -71,6 +77,7 @@ class TExampleForm : public TForm {
     VCL_COMPONENT(b, PageFirst);
     VCL_COMPONENT(b, PageSecond);
     VCL_COMPONENT(b, LabelName);
+    VCL_COMPONENT(b, LabelInfoStatus);
     VCL_COMPONENT(b, ListBoxDrives);
     VCL_COMPONENT(b, ButtonOk);
     VCL_HANDLER(b, FormCreate);
@@ -104,6 +111,11 @@ TEST_F(FormLoader, MakesTheFormFromItsDescriptionAndRunsOnCreate) {
   EXPECT_EQ(form->ListBoxDrives->Items().Count(), 2);
   EXPECT_EQ(form->ListBoxDrives->Items()[1], "C:");
   EXPECT_TRUE(form->LabelName->Font().Style().Contains(fsBold));
+  // A fixed box stays as described, whatever the order of its properties;
+  // a label that sizes itself takes its text's size.
+  EXPECT_EQ(form->LabelInfoStatus->BoundsRect(), (TRect{244, 108, 313, 121}));
+  EXPECT_GT(form->LabelName->Width(), 10);
+  EXPECT_GT(form->LabelName->Height(), 8);
   EXPECT_EQ(form->FindComponent("buttonok"), form->ButtonOk);
 
   vcl::probe::Click(*form->ButtonOk);

@@ -13,6 +13,7 @@ TAnimate::TAnimate(TComponent* AOwner) : TWinControl(AOwner, new QLabel) {
   auto* label = static_cast<QLabel*>(Widget());
   label->setAlignment(Qt::AlignCenter);
   SetTabStop(false);
+  Widget()->setFocusPolicy(Qt::NoFocus);  // it takes no focus, not even by a click
   auto* timer = new QTimer(label);
   timer->setTimerType(Qt::PreciseTimer);
   QObject::connect(timer, &QTimer::timeout, [this] { NextFrame(); });

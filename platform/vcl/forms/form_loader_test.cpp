@@ -208,3 +208,60 @@ TEST_F(FormLoader, MissingDescriptionIsALoadError) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::string_view kTabOrderDescription = R"(object TabForm: TTabForm
+  Width = 300
+  Height = 200
+  object EditA: TEdit
+    Bounds = 8, 40, 80, 21
+    TabOrder = 0
+  end
+  object EditC: TEdit
+    Bounds = 8, 8, 80, 21
+    TabOrder = 2
+  end
+  object Bar: TProgressBar
+    Bounds = 8, 70, 80, 18
+  end
+  object EditB: TEdit
+    Bounds = 8, 100, 80, 21
+    TabOrder = 1
+  end
+end
+)";
+
+class TTabForm : public TForm {
+ public:
+  static constexpr std::string_view ClassName = "TTabForm";
+  using TForm::TForm;
+  TEdit* EditA = nullptr;
+  TEdit* EditB = nullptr;
+  TEdit* EditC = nullptr;
+  TProgressBar* Bar = nullptr;
+  static void Bind(TFormBinder<TTabForm>& b) {
+    VCL_COMPONENT(b, EditA);
+    VCL_COMPONENT(b, EditB);
+    VCL_COMPONENT(b, EditC);
+    VCL_COMPONENT(b, Bar);
+  }
+};
+
+TEST_F(FormLoader, TheTabKeyFollowsTheTabOrder) {
+  vcl::RegisterFormDescription("TTABFORM", std::string(kTabOrderDescription));
+  TTabForm* form = nullptr;
+  Application->CreateForm(form);
+  form->Show();
+  vcl::probe::ProcessEvents();
+  form->EditA->SetFocus();
+  vcl::probe::ProcessEvents();
+  ASSERT_TRUE(form->EditA->Focused());
+  vcl::probe::PressKey(*form->EditA, vcl::probe::Key::Tab);
+  EXPECT_TRUE(form->EditB->Focused());
+  vcl::probe::PressKey(*form->EditB, vcl::probe::Key::Tab);
+  EXPECT_TRUE(form->EditC->Focused());  // the progress bar takes no focus
+  delete form;
+}
+
+}  // namespace

@@ -79,8 +79,13 @@ void TLabel::ColorChanged() {
 
 void TLabel::PushToWidget() { static_cast<QLabel*>(Widget())->setText(ShownCaption(Caption())); }
 
+void TLabel::Loaded() {
+  TGraphicControl::Loaded();
+  FitToText();
+}
+
 void TLabel::FitToText() {
-  if (!autoSize_) return;
+  if (!autoSize_ || Loading()) return;
   const QFontMetrics fm(vcl::ToQFont(Font()));
   const QString text = ShownCaption(Caption());
   if (wordWrap_) {

@@ -1,6 +1,7 @@
 #include "platform/vcl/base/qt_bridge.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <map>
 #include <tuple>
@@ -14,9 +15,20 @@ QColor ToQColor(TColor Color) {
 
 namespace {
 
-QString FaceFor(const std::string& name) {
-  if (name == DefaultFontName || name == "MS Sans Serif" || name.empty())
+// The design face is a narrow one: drawn in a wide face, texts outgrow the
+// boxes laid out for them. Arial's metrics come closest among free faces.
+QString DesignFace() {
+  static const QString face = [] {
+    const QStringList families = QFontDatabase::families();
+    for (const char* candidate : {"Liberation Sans", "Arimo", "Nimbus Sans"})
+      if (families.contains(candidate)) return QString(candidate);
     return QApplication::font().family();
+  }();
+  return face;
+}
+
+QString FaceFor(const std::string& name) {
+  if (name == DefaultFontName || name == "MS Sans Serif" || name.empty()) return DesignFace();
   return ToQString(name);
 }
 

@@ -65,4 +65,5 @@ void TMainForm::Bind(TFormBinder<TMainForm>& b) {
   VCL_HANDLER(b, ListBoxDrivesClick);
   VCL_HANDLER(b, ButtonStartClick);
   VCL_HANDLER(b, ButtonCancelClick);
+  VCL_HANDLER(b, FormActivate);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "language/dialoglan.h"
+#include "platform/modal/modal.h"
 #include "platform/vcl/rtl/sysutils.h"
 #include "platform/win32/described_machine.h"
 
@@ -39,11 +41,14 @@ class MainWindow : public ::testing::Test {
 
   TMainForm& Create() {
     Application->CreateForm(MainForm);
+    // Showing the window asks for the language; these tests keep the design texts.
+    Application->CreateForm(DialogLanguage);
     return *MainForm;
   }
 
   win32::DescribedMachine machine_{win32::DescribedMachine::WindowsXP()};
   win32::ScopedMachine installed_{machine_};
+  modal::ScopedAnswerer cancelLanguage_{[](const modal::Request&) { return static_cast<int>(mrCancel); }};
   static inline std::unique_ptr<vcl::VclStartup> startup_;
 };
 

@@ -80,6 +80,11 @@ class TMainForm : public TForm {
 
   // Runs the language dialog and applies the chosen language's texts and fonts.
   void ApplyLanguage();
+  void Button3Click(TObject* Sender);
+  void LabeleMailMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void TabSheetHelpMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void LabelHTMLaddressClick(TObject* Sender);
+  void LabeleMailClick(TObject* Sender);
 
   static void Bind(TFormBinder<TMainForm>& b);
 

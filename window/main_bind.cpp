@@ -66,4 +66,9 @@ void TMainForm::Bind(TFormBinder<TMainForm>& b) {
   VCL_HANDLER(b, ButtonStartClick);
   VCL_HANDLER(b, ButtonCancelClick);
   VCL_HANDLER(b, FormActivate);
+  VCL_HANDLER(b, Button3Click);
+  VCL_HANDLER(b, LabeleMailMouseMove);
+  VCL_HANDLER(b, TabSheetHelpMouseMove);
+  VCL_HANDLER(b, LabelHTMLaddressClick);
+  VCL_HANDLER(b, LabeleMailClick);
 }

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "platform/vcl/rtl/loadstr.h"
+#include "platform/vcl/rtl/system.h"
+#include "platform/vcl/rtl/sysutils.h"
+#include "platform/win32/win32.h"
 
 TDialogLanguage* DialogLanguage = nullptr;
 
@@ -24,6 +27,7 @@ void TDialogLanguage::Bind(TFormBinder<TDialogLanguage>& b) {
   VCL_COMPONENT(b, Label4);
   VCL_COMPONENT(b, LabelTranslator);
 
+  VCL_HANDLER(b, Button1Click);
   VCL_HANDLER(b, ListBox1Click);
 }
 
@@ -41,4 +45,10 @@ void TDialogLanguage::ListBox1Click(TObject* /*Sender*/) {
     FLanguageBase = LanguageBaseOfItem[static_cast<std::size_t>(index)];
   // Empty for the blocks without a credit.
   LabelTranslator->SetCaption(LoadStr(FLanguageBase + TranslatorCreditOffset));
+}
+
+void TDialogLanguage::Button1Click(TObject* /*Sender*/) {
+  const std::string commandLine = "notepad.exe " + ExtractFilePath(ParamStr(0)) + "TRANSL.TXT";
+  // The editor runs as a program of its own; a failure to start it shows nothing.
+  WinExec(commandLine.c_str(), SW_SHOWNORMAL);
 }

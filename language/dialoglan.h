@@ -58,6 +58,7 @@ class TDialogLanguage : public TForm {
   // user cancelled. After true, FLanguageBase holds the chosen base.
   bool Execute();
 
+  void Button1Click(TObject* Sender);
   void ListBox1Click(TObject* Sender);
 
   static void Bind(TFormBinder<TDialogLanguage>& b);

@@ -6,9 +6,13 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "language/language_test_support.h"
 #include "platform/vcl/rtl/loadstr.h"
+#include "platform/vcl/rtl/system.h"
+#include "platform/vcl/rtl/sysutils.h"
+#include "platform/win32/program_start.h"
 
 namespace {
 
@@ -174,6 +178,36 @@ TEST_F(LanguageDialog, NoSelectionKeepsTheBaseAndReloadsItsCredit) {
   });
   EXPECT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.FLanguageBase, 1900);
+}
+
+TEST_F(LanguageDialog, NewStartsTheEditorOnTheGuideBesideTheProgramAndStaysOpen) {
+  TDialogLanguage& dialog = MakeDialog();
+  std::vector<win32::ProgramStart> started;
+  // A failed start, as without any editor: nothing is shown, the dialog goes on.
+  win32::ScopedProgramStarter starter([&](const win32::ProgramStart& start) {
+    started.push_back(start);
+    return UINT{2};
+  });
+  WhenShown([](TDialogLanguage& d) {
+    langtest::ClickItem(d, "Polish");
+    vcl::probe::Click(*d.Button1);
+    vcl::probe::Click(*d.Button1);
+    EXPECT_TRUE(d.Visible());
+    EXPECT_EQ(d.ModalResult(), mrNone);
+    EXPECT_EQ(d.ListBox1->Items()[d.ListBox1->ItemIndex()], "Polish");
+    EXPECT_EQ(d.FLanguageBase, 1700);
+    vcl::probe::Click(*d.OKBtn);
+    return d.ModalResult();
+  });
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FLanguageBase, 1700);
+  ASSERT_EQ(started.size(), 2u);
+  const std::string folder = ExtractFilePath(ParamStr(0));
+  ASSERT_FALSE(folder.empty());
+  for (const win32::ProgramStart& start : started) {
+    EXPECT_EQ(start.commandLine, "notepad.exe " + folder + "TRANSL.TXT");
+    EXPECT_EQ(start.show, SW_SHOWNORMAL);
+  }
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ void TLabel::ColorChanged() {
 void TLabel::PushToWidget() { static_cast<QLabel*>(Widget())->setText(ShownCaption(Caption())); }
 
 void TLabel::FitToText() {
-  if (!autoSize_) return;
+  if (!autoSize_ || loading_) return;
   const QFontMetrics fm(vcl::ToQFont(Font()));
   const QString text = ShownCaption(Caption());
   if (wordWrap_) {
@@ -92,9 +92,19 @@ void TLabel::FitToText() {
   }
 }
 
+void TLabel::Loaded() {
+  TGraphicControl::Loaded();
+  loading_ = false;
+  FitToText();
+}
+
 bool TLabel::WidgetEvent(QEvent& Event) { return TGraphicControl::WidgetEvent(Event); }
 
 bool TLabel::SetProperty(std::string_view Name, const TPropertyValue& Value, TLoadContext& Context) {
+  // Only a form description sets properties so: the label takes the size of
+  // its text once all of them are read, whatever their order, so that a
+  // caption read before "AutoSize = False" leaves the designed box alone.
+  loading_ = true;
   if (Name == "AutoSize") SetAutoSize(Value.AsBool());
   else if (Name == "WordWrap") SetWordWrap(Value.AsBool());
   else if (Name == "Transparent") SetTransparent(Value.AsBool());

@@ -27,6 +27,7 @@ class TLabel : public TGraphicControl {
   void SetTransparent(bool Transparent);
 
   bool SetProperty(std::string_view Name, const TPropertyValue& Value, TLoadContext& Context) override;
+  void Loaded() override;
 
  protected:
   void TextChanged() override;
@@ -40,6 +41,7 @@ class TLabel : public TGraphicControl {
   bool autoSize_ = true;
   bool wordWrap_ = false;
   bool transparent_ = false;
+  bool loading_ = false;  // its form description is being read
   TAlignment alignment_ = taLeftJustify;
 };
 

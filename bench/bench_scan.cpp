@@ -72,7 +72,8 @@ int Scan(const std::string& image, const std::string& dest, int argc, char** arg
   machine.AddDrive({.letter = 'E', .type = DRIVE_REMOVABLE, .medium = win32::ImageFile(image)});
   win32::ScopedMachine installed(machine);
   modal::ScopedAnswerer noBoxes([](const modal::Request& r) {
-    std::fprintf(stderr, "unexpected box: %s\n", r.text.c_str());
+    // Showing the window asks for the language once: keep the design texts.
+    if (r.origin != modal::Origin::Form) std::fprintf(stderr, "unexpected box: %s\n", r.text.c_str());
     return r.escapeAnswer;
   });
   LDiskIOInit();

@@ -48,7 +48,6 @@ const std::vector<Picture> kPictures = {
 
 class CameraCard : public WindowTest {
  protected:
-
   void SetUp() override {
     for (const char* tool : {"mkfs.fat", "mcopy", "mdel", "exiftool", "sox"})
       if (!Shell(std::string("command -v ") + tool)) GTEST_SKIP() << tool << " is not installed";

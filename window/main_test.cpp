@@ -2,8 +2,6 @@
 #include "window/main.h"
 
 #include <gtest/gtest.h>
-
-#include "window/window_test_support.h"
 #include <unistd.h>
 
 #include <climits>
@@ -11,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "language/dialoglan.h"
+#include "platform/modal/modal.h"
 #include "platform/vcl/rtl/sysutils.h"
 #include "platform/win32/described_machine.h"
+#include "window/window_test_support.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ std::vector<std::string> Items(const TListBox& list) {
 
 class MainWindow : public WindowTest {
  protected:
-
   void SetUp() override {
     machine_.AddDrive({.letter = 'C', .type = DRIVE_FIXED});
     machine_.AddDrive({.letter = 'D', .type = DRIVE_CDROM});
@@ -34,11 +34,14 @@ class MainWindow : public WindowTest {
 
   TMainForm& Create() {
     Application->CreateForm(MainForm);
+    // Showing the window asks for the language; these tests keep the design texts.
+    Application->CreateForm(DialogLanguage);
     return *MainForm;
   }
 
   win32::DescribedMachine machine_{win32::DescribedMachine::WindowsXP()};
   win32::ScopedMachine installed_{machine_};
+  modal::ScopedAnswerer cancelLanguage_{[](const modal::Request&) { return static_cast<int>(mrCancel); }};
 };
 
 TEST_F(MainWindow, ListsEveryDriveButNetworkDrivesInOrder) {

@@ -7,6 +7,7 @@
 #include "platform/vcl/controls/buttons.h"
 #include "platform/vcl/controls/comctrls.h"
 #include "platform/vcl/controls/extctrls.h"
+#include "platform/vcl/controls/shelltree.h"
 #include "platform/vcl/controls/spin.h"
 #include "platform/vcl/controls/stdctrls.h"
 #include "platform/vcl/forms/dialogs.h"

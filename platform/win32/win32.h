@@ -32,9 +32,11 @@ inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~std::uintpt
 inline constexpr DWORD NO_ERROR = 0;
 inline constexpr DWORD ERROR_INVALID_FUNCTION = 1;
 inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+inline constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
 inline constexpr DWORD ERROR_ACCESS_DENIED = 5;
 inline constexpr DWORD ERROR_INVALID_HANDLE = 6;
 inline constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+inline constexpr DWORD ERROR_BAD_FORMAT = 11;
 inline constexpr DWORD ERROR_NOT_READY = 21;
 inline constexpr DWORD ERROR_CRC = 23;
 inline constexpr DWORD ERROR_SEEK = 25;
@@ -78,6 +80,10 @@ inline constexpr UINT DRIVE_RAMDISK = 6;
 // SetErrorMode.
 inline constexpr UINT SEM_FAILCRITICALERRORS = 0x0001;
 inline constexpr UINT SEM_NOOPENFILEERRORBOX = 0x8000;
+
+// WinExec's show commands.
+inline constexpr UINT SW_HIDE = 0;
+inline constexpr UINT SW_SHOWNORMAL = 1;
 
 // MessageBoxA.
 inline constexpr UINT MB_OK = 0x00000000;
@@ -145,3 +151,7 @@ UINT GetDriveTypeA(LPCSTR lpRootPathName);
 DWORD GetLogicalDriveStringsA(DWORD nBufferLength, LPSTR lpBuffer);
 UINT SetErrorMode(UINT uMode);
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+// Starts the program that the command line names, with its arguments split
+// by the Windows rules, without a shell, and does not wait for it
+// (program_start.h). Above 31 when it was started.
+UINT WinExec(LPCSTR lpCmdLine, UINT uCmdShow);

@@ -6,6 +6,8 @@
 #include <map>
 #include <tuple>
 
+#include "platform/vcl/base/charset_faces.h"
+
 namespace vcl {
 
 QColor ToQColor(TColor Color) {
@@ -51,6 +53,9 @@ int PixelSizeForCell(const QFont& base, int cellHeight) {
 
 QFont ToQFont(const TFont& Font) {
   QFont f(FaceFor(Font.Name()));
+  // The character set is handed on with the face: its own face comes next.
+  if (const QString charsetFace = FaceForCharset(Font.Charset()); !charsetFace.isEmpty())
+    f.setFamilies({f.family(), charsetFace});
   const TFontStyles style = Font.Style();
   f.setBold(style.Contains(fsBold));
   f.setItalic(style.Contains(fsItalic));

@@ -6,6 +6,7 @@
 #include "platform/vcl/controls/buttons.h"
 #include "platform/vcl/controls/comctrls.h"
 #include "platform/vcl/controls/extctrls.h"
+#include "platform/vcl/controls/shelltree.h"
 #include "platform/vcl/controls/spin.h"
 #include "platform/vcl/controls/stdctrls.h"
 
@@ -28,6 +29,7 @@ std::map<std::string, ComponentFactory, std::less<>>& Registry() {
       {"TPageControl", Make<TPageControl>()}, {"TTabSheet", Make<TTabSheet>()},
       {"TPanel", Make<TPanel>()},         {"TImage", Make<TImage>()},
       {"TBevel", Make<TBevel>()},
+      {"TShellTreeView", Make<TShellTreeView>()},
   };
   return registry;
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "disk/ldiskio.h"
+#include "language/dialoglan.h"
 #include "platform/modal/modal.h"
 #include "platform/win32/described_machine.h"
 #include "window/main.h"
@@ -78,6 +79,7 @@ int Scan(const std::string& image, const std::string& dest, int argc, char** arg
   });
   LDiskIOInit();
   Application->CreateForm(MainForm);
+  Application->CreateForm(DialogLanguage);
   MainForm->Show();
   MainForm->ListBoxDrives->SetItemIndex(MainForm->ListBoxDrives->Items().IndexOf("E:"));
   MainForm->ListBoxDrivesClick(nullptr);

@@ -3,6 +3,9 @@
 set -euo pipefail
 build=${1:-build}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+XDG_RUNTIME_DIR=$(mktemp -d)   # 0700, as Qt wants
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 status=0
 for b in "$build"/bench/bench_*; do
   [ -x "$b" ] || continue

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Starts the program that the build made.
+# Starts the program that the build made, on the user's display.
 set -euo pipefail
 build=${1:-build}
 program="$build/window/tessaly"
-if [ ! -x "$program" ]; then
-  echo "The program window is not built yet: only the detection library and its tests exist so far." >&2
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display: set DISPLAY (or run under Xvfb) to see Tessaly's window." >&2
   exit 1
 fi
 exec "$program"

@@ -13,6 +13,7 @@
 #include "platform/vcl/testing/temporary_home.h"
 #include "platform/win32/described_machine.h"
 #include "window/main.h"
+#include "window/window_test_support.h"
 
 namespace {
 
@@ -22,16 +23,8 @@ TModalResult Confirm(TDialogSelectDir& d) {
   return d.ModalResult();
 }
 
-class Chooser : public ::testing::Test {
+class Chooser : public WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "dialogdir_test";
-    static char* argv[] = {name, nullptr};
-    startup_ = std::make_unique<vcl::VclStartup>(argc, argv);
-  }
-  static void TearDownTestSuite() { startup_.reset(); }
-
   void SetUp() override {
     Application->CreateForm(MainForm);
     Application->CreateForm(DialogSelectDir);
@@ -64,7 +57,6 @@ class Chooser : public ::testing::Test {
   std::string desktop_;
   int showings_ = 0;
   std::vector<std::string> boxes_;
-  static inline std::unique_ptr<vcl::VclStartup> startup_;
 };
 
 TEST_F(Chooser, OkAtTheFirstShowingGivesTheDesktopFolder) {

@@ -76,6 +76,10 @@ class TMainForm : public TForm {
   void ListBoxDrivesClick(TObject* Sender);
   void ButtonStartClick(TObject* Sender);
   void ButtonCancelClick(TObject* Sender);
+  void FormActivate(TObject* Sender);
+
+  // Runs the language dialog and applies the chosen language's texts and fonts.
+  void ApplyLanguage();
   void Button3Click(TObject* Sender);
   void LabeleMailMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void TabSheetHelpMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
@@ -90,6 +94,7 @@ class TMainForm : public TForm {
   bool FCancel = false;           // stop request for a running scan
   std::int32_t FLastWidth = 0;    // outer width at the last zoom
   std::uint8_t FCharset = 0;      // character set of the language applied
+  bool FLanguageAsked = false;    // the language dialog has been shown
 };
 
 extern TMainForm* MainForm;

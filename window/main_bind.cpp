@@ -65,6 +65,7 @@ void TMainForm::Bind(TFormBinder<TMainForm>& b) {
   VCL_HANDLER(b, ListBoxDrivesClick);
   VCL_HANDLER(b, ButtonStartClick);
   VCL_HANDLER(b, ButtonCancelClick);
+  VCL_HANDLER(b, FormActivate);
   VCL_HANDLER(b, Button3Click);
   VCL_HANDLER(b, LabeleMailMouseMove);
   VCL_HANDLER(b, TabSheetHelpMouseMove);

@@ -6,40 +6,38 @@
 #include <string>
 #include <vector>
 
+#include "language/dialoglan.h"
 #include "platform/modal/modal.h"
 #include "platform/vcl/forms/probe.h"
 #include "platform/win32/described_machine.h"
 #include "platform/win32/program_start.h"
 #include "window/main.h"
+#include "window/window_test_support.h"
 
 namespace {
 
-class HelpTab : public ::testing::Test {
+class HelpTab : public WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "main_help_test";
-    static char* argv[] = {name, nullptr};
-    startup_ = std::make_unique<vcl::VclStartup>(argc, argv);
-  }
-  static void TearDownTestSuite() { startup_.reset(); }
-
   void SetUp() override {
     Application->CreateForm(MainForm);
+    Application->CreateForm(DialogLanguage);  // showing the window asks for the language
     form_ = MainForm;
     form_->Show();
     form_->PageControl->SetActivePage(form_->TabSheetHelp);
     vcl::probe::ProcessEvents();
   }
   void TearDown() override {
+    delete DialogLanguage;
     delete MainForm;
+    DialogLanguage = nullptr;
     MainForm = nullptr;
   }
 
   win32::DescribedMachine machine_{win32::DescribedMachine::WindowsXP()};
   win32::ScopedMachine installed_{machine_};
+  // The design texts stay: the language dialog is cancelled.
+  modal::ScopedAnswerer cancelLanguage_{[](const modal::Request&) { return static_cast<int>(mrCancel); }};
   TMainForm* form_ = nullptr;
-  static inline std::unique_ptr<vcl::VclStartup> startup_;
 };
 
 struct LinkCase {

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "language/dialoglan.h"
+#include "platform/modal/modal.h"
 #include "platform/vcl/rtl/sysutils.h"
 #include "platform/win32/described_machine.h"
+#include "window/window_test_support.h"
 
 namespace {
 
@@ -20,16 +23,8 @@ std::vector<std::string> Items(const TListBox& list) {
   return items;
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "main_test";
-    static char* argv[] = {name, nullptr};
-    startup_ = std::make_unique<vcl::VclStartup>(argc, argv);
-  }
-  static void TearDownTestSuite() { startup_.reset(); }
-
   void SetUp() override {
     machine_.AddDrive({.letter = 'C', .type = DRIVE_FIXED});
     machine_.AddDrive({.letter = 'D', .type = DRIVE_CDROM});
@@ -39,12 +34,14 @@ class MainWindow : public ::testing::Test {
 
   TMainForm& Create() {
     Application->CreateForm(MainForm);
+    // Showing the window asks for the language; these tests keep the design texts.
+    Application->CreateForm(DialogLanguage);
     return *MainForm;
   }
 
   win32::DescribedMachine machine_{win32::DescribedMachine::WindowsXP()};
   win32::ScopedMachine installed_{machine_};
-  static inline std::unique_ptr<vcl::VclStartup> startup_;
+  modal::ScopedAnswerer cancelLanguage_{[](const modal::Request&) { return static_cast<int>(mrCancel); }};
 };
 
 TEST_F(MainWindow, ListsEveryDriveButNetworkDrivesInOrder) {

@@ -7,16 +7,13 @@
 #include <algorithm>
 
 #include "disk/ldiskio_state.h"
+#include "platform/vcl/base/repaint.h"
 #include <chrono>
 #include <csignal>
 #include <thread>
 #include <cstdlib>
 
 namespace scantest {
-namespace {
-std::unique_ptr<vcl::VclStartup> startup;
-}
-
 FileWriteLimit::FileWriteLimit(std::uint64_t bytes) {
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);
@@ -33,9 +30,13 @@ FileWriteLimit::~FileWriteLimit() {
   setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-// The user acts while a read is under way; such a read takes a few
-// milliseconds, long enough for the window to look at its messages next.
-void WhileTheReadTakesItsTime() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
+// The user acts while a read is under way; the read lasts until the window
+// is due to look at its messages again, so it handles them next.
+void WhileTheReadTakesItsTime() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!vcl::PumpDue() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
 
 void PostClick(TButton& button) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), [&button] { button.Click(); }, Qt::QueuedConnection);
@@ -55,15 +56,6 @@ void PostClose(TForm& form) {
                                        << " were expected; first difference at byte " << at << " (sector "
                                        << at / kSector << ")";
 }
-
-void ScanFixture::SetUpTestSuite() {
-  static int argc = 1;
-  static char name[] = "scan_test";
-  static char* argv[] = {name, nullptr};
-  startup = std::make_unique<vcl::VclStartup>(argc, argv);
-}
-
-void ScanFixture::TearDownTestSuite() { startup.reset(); }
 
 void ScanFixture::SetUp() {
   char pattern[] = "/tmp/tessaly-scan-XXXXXX";

@@ -18,6 +18,7 @@
 #include "platform/modal/modal.h"
 #include "platform/win32/described_machine.h"
 #include "window/main.h"
+#include "window/window_test_support.h"
 
 namespace scantest {
 
@@ -94,10 +95,8 @@ struct Dialog {
   std::string text;
 };
 
-class ScanFixture : public ::testing::Test {
+class ScanFixture : public WindowTest {
  protected:
-  static void SetUpTestSuite();
-  static void TearDownTestSuite();
   void SetUp() override;
   void TearDown() override;
 

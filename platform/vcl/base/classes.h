@@ -44,12 +44,17 @@ class TComponent : public TObject {
   virtual bool SetProperty(std::string_view Name, const TPropertyValue& Value, TLoadContext& Context);
   // Once the whole form description has been read.
   virtual void Loaded() {}
+  // While the form loader sets its properties: sizes that follow from other
+  // properties (a label's text) are worked out once, in Loaded.
+  bool Loading() const { return loading_; }
+  void SetLoading(bool Loading) { loading_ = Loading; }
 
  private:
   TComponent* owner_ = nullptr;
   std::string name_;
   std::vector<TComponent*> components_;
   int tag_ = 0;
+  bool loading_ = false;
 };
 
 // A list index out of range.

@@ -1,9 +1,12 @@
 #include "platform/vcl/base/qt_bridge.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <map>
 #include <tuple>
+
+#include "platform/vcl/base/charset_faces.h"
 
 namespace vcl {
 
@@ -14,9 +17,20 @@ QColor ToQColor(TColor Color) {
 
 namespace {
 
-QString FaceFor(const std::string& name) {
-  if (name == DefaultFontName || name == "MS Sans Serif" || name.empty())
+// The design face is a narrow one: drawn in a wide face, texts outgrow the
+// boxes laid out for them. Arial's metrics come closest among free faces.
+QString DesignFace() {
+  static const QString face = [] {
+    const QStringList families = QFontDatabase::families();
+    for (const char* candidate : {"Liberation Sans", "Arimo", "Nimbus Sans"})
+      if (families.contains(candidate)) return QString(candidate);
     return QApplication::font().family();
+  }();
+  return face;
+}
+
+QString FaceFor(const std::string& name) {
+  if (name == DefaultFontName || name == "MS Sans Serif" || name.empty()) return DesignFace();
   return ToQString(name);
 }
 
@@ -39,6 +53,9 @@ int PixelSizeForCell(const QFont& base, int cellHeight) {
 
 QFont ToQFont(const TFont& Font) {
   QFont f(FaceFor(Font.Name()));
+  // The character set is handed on with the face: its own face comes next.
+  if (const QString charsetFace = FaceForCharset(Font.Charset()); !charsetFace.isEmpty())
+    f.setFamilies({f.family(), charsetFace});
   const TFontStyles style = Font.Style();
   f.setBold(style.Contains(fsBold));
   f.setItalic(style.Contains(fsItalic));

@@ -23,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 struct RepaintQueue {
   std::vector<TControl*> pending;
   Clock::time_point lastFlush{};
+  long flushes = 0;
   std::unique_ptr<QTimer> timer;
 };
 
@@ -88,6 +89,7 @@ void DequeueRepaint(TControl& Control) {
 void FlushRepaints() {
   RepaintQueue& q = Queue();
   q.lastFlush = Clock::now();
+  ++q.flushes;
   std::vector<TControl*> batch;
   batch.swap(q.pending);
   for (TControl* c : batch) c->FlushToWidget();
@@ -101,6 +103,8 @@ void PumpEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+long RepaintFlushCount() { return Queue().flushes; }
+
 long FrameMicroseconds() {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(FrameInterval()).count());
 }
@@ -112,6 +116,12 @@ void StartPumpTicker() {
   t.thread = std::thread([&t] {
     while (!t.stop.load(std::memory_order_relaxed)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      // Not taken for a whole millisecond: no loop calls ProcessMessages
+      // now, so look less often until one does.
+      if (detail::pumpDue.load(std::memory_order_relaxed)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        continue;
+      }
       detail::pumpDue.store(true, std::memory_order_relaxed);
     }
   });

@@ -4,8 +4,9 @@
 // the control in the repaint queue; the queue shows the values at most once
 // a display frame, and always within one frame after the last write.
 // Application.ProcessMessages asks PumpDue() at every call: an atomic flag
-// that a ticker thread raises about every millisecond, so that a call costs a
-// load when nothing is due and pumps Qt's events when something may be.
+// that a ticker thread raises about every millisecond while the flag is being
+// taken (every 5 ms before that), so that a call costs a load when nothing is
+// due and pumps Qt's events when something may be.
 #pragma once
 
 #include <atomic>
@@ -35,5 +36,7 @@ void DequeueRepaint(TControl& Control);
 void FlushRepaints();
 // The display's frame interval in microseconds.
 long FrameMicroseconds();
+// How many times queued values have been shown so far (for the benchmark).
+long RepaintFlushCount();
 
 }  // namespace vcl

@@ -13,6 +13,7 @@ TAnimate::TAnimate(TComponent* AOwner) : TWinControl(AOwner, new QLabel) {
   auto* label = static_cast<QLabel*>(Widget());
   label->setAlignment(Qt::AlignCenter);
   SetTabStop(false);
+  Widget()->setFocusPolicy(Qt::NoFocus);  // it takes no focus, not even by a click
   auto* timer = new QTimer(label);
   timer->setTimerType(Qt::PreciseTimer);
   QObject::connect(timer, &QTimer::timeout, [this] { NextFrame(); });
@@ -68,7 +69,10 @@ void TAnimate::ShowFrame(int Frame) {
 bool TAnimate::SetProperty(std::string_view Name, const TPropertyValue& Value, TLoadContext& Context) {
   if (Name == "ResName") SetResName(Value.AsString());
   else if (Name == "Active") SetActive(Value.AsBool());
-  else if (Name == "Center") SetCenter(Value.AsBool());
+  else if (Name == "Center") {
+    SetCenter(Value.AsBool());
+    static_cast<QLabel*>(Widget())->setAlignment(Center() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+  }
   else return TWinControl::SetProperty(Name, Value, Context);
   return true;
 }

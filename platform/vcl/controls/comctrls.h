@@ -116,7 +116,9 @@ class TTabSheet : public TWinControl {
 
  protected:
   void TextChanged() override;
+  void ColorChanged() override;
   void ApplyBounds() override;
+  bool WidgetEvent(QEvent& Event) override;
 
  private:
   friend class TPageControl;

@@ -61,6 +61,7 @@ class TImage : public TGraphicControl {
   void SetStretch(bool Stretch);
 
   bool SetProperty(std::string_view Name, const TPropertyValue& Value, TLoadContext& Context) override;
+  void Loaded() override;
 
  protected:
   void BoundsChanged() override;

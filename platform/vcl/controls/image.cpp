@@ -47,6 +47,11 @@ void TImage::SetStretch(bool Stretch) {
 
 void TImage::BoundsChanged() {}
 
+void TImage::Loaded() {
+  TGraphicControl::Loaded();
+  ApplyPicture();
+}
+
 void TImage::ApplyPicture() {
   auto* label = static_cast<QLabel*>(Widget());
   label->setAlignment(center_ ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
@@ -65,7 +70,7 @@ void TImage::ApplyPicture() {
         if (image.pixel(x, y) == key) image.setPixel(x, y, qRgba(0, 0, 0, 0));
   }
   label->setPixmap(QPixmap::fromImage(image));
-  if (autoSize_) SetBounds(Left(), Top(), pictureWidth_, pictureHeight_);
+  if (autoSize_ && !Loading()) SetBounds(Left(), Top(), pictureWidth_, pictureHeight_);
 }
 
 bool TImage::SetProperty(std::string_view Name, const TPropertyValue& Value, TLoadContext& Context) {

@@ -79,8 +79,13 @@ void TLabel::ColorChanged() {
 
 void TLabel::PushToWidget() { static_cast<QLabel*>(Widget())->setText(ShownCaption(Caption())); }
 
+void TLabel::Loaded() {
+  TGraphicControl::Loaded();
+  FitToText();
+}
+
 void TLabel::FitToText() {
-  if (!autoSize_) return;
+  if (!autoSize_ || Loading()) return;
   const QFontMetrics fm(vcl::ToQFont(Font()));
   QString text = ShownCaption(Caption());
   // As the class library measures it: an empty text takes the room of one

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QEvent>
-#include <QStackedWidget>
+#include <algorithm>
+#include <QPalette>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -79,7 +80,7 @@ bool TPageControl::SetProperty(std::string_view Name, const TPropertyValue& Valu
   return true;
 }
 
-TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner, new QWidget) {}
+TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner, new QWidget) { ColorChanged(); }
 
 TPageControl* TTabSheet::PageControl() const { return dynamic_cast<TPageControl*>(Parent()); }
 
@@ -98,15 +99,31 @@ void TTabSheet::ApplyBounds() {}
 void TTabSheet::PlacedByPageControl() {
   TPageControl* pages = PageControl();
   if (pages == nullptr) return;
-  // The page area as the page control lays it out now (also while hidden).
   QTabWidget& tabs = Tabs(*pages);
-  QStackedWidget* stack = tabs.findChild<QStackedWidget*>();
-  if (stack == nullptr) return;
-  QEvent request(QEvent::LayoutRequest);
-  QCoreApplication::sendEvent(&tabs, &request);
-  const QRect r = stack->geometry();
-  StoreBounds(r.left(), r.top(), r.width(), r.height());
+  if (tabs.isVisible()) {
+    // Where the page control has laid the page out.
+    const QPoint at = Widget()->mapTo(&tabs, QPoint(0, 0));
+    StoreBounds(at.x(), at.y(), Widget()->width(), Widget()->height());
+  } else {
+    // Qt lays a hidden tab widget out only when it is shown: below the tabs until then.
+    const int tabsHeight = tabs.tabBar()->sizeHint().height();
+    StoreBounds(0, tabsHeight, pages->Width(), std::max(0, pages->Height() - tabsHeight));
+  }
   Realign();
+}
+
+bool TTabSheet::WidgetEvent(QEvent& Event) {
+  if (Event.type() == QEvent::Resize || Event.type() == QEvent::Move) PlacedByPageControl();
+  return TWinControl::WidgetEvent(Event);
+}
+
+void TTabSheet::ColorChanged() {
+  TWinControl::ColorChanged();
+  // The page shows its colour, as the labels on it paint theirs.
+  QPalette p = Widget()->palette();
+  p.setColor(QPalette::Window, vcl::ToQColor(Color()));
+  Widget()->setPalette(p);
+  Widget()->setAutoFillBackground(true);
 }
 
 void TTabSheet::TextChanged() {

@@ -9,6 +9,7 @@ TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner, new QProgre
   bar->setRange(min_, max_);
   bar->setValue(position_);
   SetTabStop(false);
+  Widget()->setFocusPolicy(Qt::NoFocus);  // it takes no focus, not even by a click
 }
 
 void TProgressBar::SetMin(int Min) {

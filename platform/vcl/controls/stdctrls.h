@@ -27,6 +27,7 @@ class TLabel : public TGraphicControl {
   void SetTransparent(bool Transparent);
 
   bool SetProperty(std::string_view Name, const TPropertyValue& Value, TLoadContext& Context) override;
+  void Loaded() override;
 
  protected:
   void TextChanged() override;

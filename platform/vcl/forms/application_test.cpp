@@ -153,6 +153,30 @@ TEST_F(App, ARealModalLoopEndsWhenTheModalResultIsSetAndOnCloseAllows) {
   ok.SetParent(nullptr);
 }
 
+TEST_F(App, AFormThatClosesWithCaFreeIsDestroyedAfterItsHandler) {
+  // Owned by the application, as its forms are; not made by CreateForm, so
+  // it is no main form whose closing would end the application.
+  auto* form = new TForm(Application);
+  TButton* close = new TButton(form);
+  close->SetParent(form);
+  close->SetBounds(8, 8, 75, 25);
+  bool destroyed = false;
+  form->OnDestroy = [&](TObject*) { destroyed = true; };
+  form->OnClose = [&](TObject*, TCloseAction& action) { action = caFree; };
+  close->OnClick = [&](TObject*) {
+    form->Close();
+    EXPECT_FALSE(destroyed);  // not while its own handler runs
+  };
+  form->Show();
+  vcl::probe::ProcessEvents();
+  const int before = Application->ComponentCount();
+  vcl::probe::Click(*close);
+  vcl::probe::ProcessEvents();
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(Application->ComponentCount(), before - 1);
+  EXPECT_FALSE(Application->Terminated());
+}
+
 // Last: it runs the application to its end.
 TEST_F(App, ClosingTheMainFormDuringAHandlerEndsRunAfterTheHandler) {
   TRunForm* form = nullptr;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
 #include "platform/vcl/forms/probe.h"
 #include "platform/vcl/vcl.h"
 
@@ -163,6 +168,53 @@ TEST_F(Controls, MouseMovesReachOnlyTheControlUnderThePointer) {
   EXPECT_EQ(panelMoves, 0);
   vcl::probe::MoveMouse(panel, 150, 50);  // over the bare panel
   EXPECT_EQ(panelMoves, 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Bitmap(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+TEST_F(Controls, TransparentImageHidesTheColourOfItsBottomLeftPixel) {
+  // The bullet: a black dot on dark red.
+  QImage bullet(7, 7, QImage::Format_RGB32);
+  bullet.fill(QColor(128, 0, 0));
+  bullet.setPixel(3, 3, qRgb(0, 0, 0));
+  TImage image(nullptr);
+  image.SetParent(form.get());
+  image.SetBounds(16, 124, 1, 1);
+  image.SetAutoSize(true);
+  image.SetTransparent(true);
+  image.LoadPictureFromBytes(Bitmap(bullet));
+  EXPECT_EQ(image.BoundsRect(), (TRect{16, 124, 23, 131}));
+  const QImage shown = static_cast<QLabel*>(image.Widget())->pixmap().toImage();
+  EXPECT_EQ(qAlpha(shown.pixel(0, 6)), 0);
+  EXPECT_EQ(qAlpha(shown.pixel(6, 0)), 0);
+  EXPECT_EQ(shown.pixel(3, 3), qRgba(0, 0, 0, 255));
+  EXPECT_THROW(image.LoadPictureFromBytes("not a bitmap"), Exception);
+  EXPECT_THROW(image.LoadPicture("NO_SUCH_PICTURE"), Exception);
+}
+
+TEST_F(Controls, AClientAlignedImageFillsItsPanelInsideTheBevel) {
+  TPanel panel(nullptr);
+  panel.SetParent(form.get());
+  panel.SetBounds(360, 86, 149, 105);
+  TImage image(nullptr);
+  image.SetParent(&panel);
+  image.SetAlign(alClient);
+  EXPECT_EQ(image.BoundsRect(), (TRect{1, 1, 148, 104}));
+  panel.SetBevelOuter(bvNone);
+  EXPECT_EQ(image.BoundsRect(), (TRect{0, 0, 149, 105}));
+  panel.SetBounds(0, 0, 200, 50);
+  EXPECT_EQ(image.BoundsRect(), (TRect{0, 0, 200, 50}));
+  image.SetParent(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "platform/vcl/base/muldiv.h"
 #include "platform/vcl/forms/probe.h"
 #include "platform/vcl/vcl.h"
@@ -165,6 +170,17 @@ TEST_F(Zoom, AHeightChangeAloneMovesNothing) {
   EXPECT_EQ(form->Font().Size(), 8);
 }
 
+TEST_F(Zoom, ShownCentredOnTheScreen) {
+  form->SetPosition(poScreenCenter);
+  form->Show();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(form->Left(), screen.left() + (screen.width() - 544) / 2);
+  EXPECT_EQ(form->Top(), screen.top() + (screen.height() - 431) / 2);
+  EXPECT_EQ(form->Width(), 544);
+  EXPECT_EQ(form->ClientWidth(), form->Widget()->width());
+  form->Hide();
+}
+
 TEST_F(Zoom, ContentTallerThanTheClientAreaScrolls) {
   form->Show();
   vcl::probe::ProcessEvents();
@@ -178,9 +194,19 @@ TEST_F(Zoom, ContentTallerThanTheClientAreaScrolls) {
   EXPECT_EQ(form->resizes, 1);
   EXPECT_EQ(form->PageControl->Height(), 486);
   EXPECT_TRUE(form->VertScrollBarVisible());
+  // The whole content can be reached.
+  auto* area = static_cast<QScrollArea*>(form->Widget());
+  EXPECT_EQ(area->verticalScrollBar()->maximum(), 10 + 486 - area->viewport()->height());
+  area->verticalScrollBar()->setValue(40);
+  EXPECT_EQ(form->VertScrollPosition(), 40);
+
+  // The next zoom scrolls the content back to its top left.
+  vcl::probe::ResizeClient(*form, 700 - frame.left - frame.right, 431 - frame.top - frame.bottom);
+  EXPECT_EQ(form->resizes, 2);
   EXPECT_EQ(form->VertScrollPosition(), 0);
 
   // Back to the design width: everything fits again.
+  vcl::probe::ResizeClient(*form, 680 - frame.left - frame.right, 431 - frame.top - frame.bottom);
   vcl::probe::ResizeClient(*form, 544 - frame.left - frame.right, 431 - frame.top - frame.bottom);
   EXPECT_FALSE(form->VertScrollBarVisible());
   EXPECT_FALSE(form->HorzScrollBarVisible());

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QEventLoop>
+#include <QMetaObject>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -235,7 +237,18 @@ bool TForm::CloseRequested() {
   }
   if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
   SetVisible(false);
+  if (action == caFree) Release();
   return true;
+}
+
+void TForm::Release() {
+  QPointer<QWidget> alive(window_);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [this, alive] {
+        if (alive) delete this;  // the form's owner lets it go as it is destroyed
+      },
+      Qt::QueuedConnection);
 }
 
 void TForm::Close() { CloseRequested(); }

@@ -34,7 +34,10 @@ class Loader : public TLoadContext {
       Guard(line, [&] { fixup(*c); });
     }
     BindFields();
-    for (TComponent* c : made_) c->Loaded();
+    for (TComponent* c : made_) {
+      c->SetLoading(false);
+      c->Loaded();
+    }
     form_.Loaded();
   }
 
@@ -84,6 +87,7 @@ class Loader : public TLoadContext {
     if (factory == nullptr) Fail(object.line, "unknown class " + object.className);
     if (form_.FindComponent(object.name) != nullptr) Fail(object.line, "a second component named " + object.name);
     TComponent* c = (*factory)(&form_);
+    c->SetLoading(true);
     made_.push_back(c);
     c->SetName(object.name);
     lines_[c] = object.line;

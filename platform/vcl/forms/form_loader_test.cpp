@@ -27,6 +27,11 @@ object ExampleForm: TExampleForm
         Caption = "&Name:"
         Font.Style = [fsBold]
       end
+      object LabelInfoStatus: TLabel
+        Bounds = 244, 108, 69, 13
+        Caption = "a text wider than its box"
+        AutoSize = False
+      end
       object ListBoxDrives: TListBox
         Bounds = 8, 36, 105, 60
         Items = "A:", "C:"
@@ -56,6 +61,7 @@ class TExampleForm : public TForm {
   TTabSheet* PageFirst = nullptr;
   TTabSheet* PageSecond = nullptr;
   TLabel* LabelName = nullptr;
+  TLabel* LabelInfoStatus = nullptr;
   TListBox* ListBoxDrives = nullptr;
   TButton* ButtonOk = nullptr;
   int created = 0;
@@ -71,6 +77,7 @@ class TExampleForm : public TForm {
     VCL_COMPONENT(b, PageFirst);
     VCL_COMPONENT(b, PageSecond);
     VCL_COMPONENT(b, LabelName);
+    VCL_COMPONENT(b, LabelInfoStatus);
     VCL_COMPONENT(b, ListBoxDrives);
     VCL_COMPONENT(b, ButtonOk);
     VCL_HANDLER(b, FormCreate);
@@ -97,10 +104,18 @@ TEST_F(FormLoader, MakesTheFormFromItsDescriptionAndRunsOnCreate) {
   EXPECT_EQ(form->ButtonOk->Owner(), form);
   EXPECT_EQ(form->LabelName->Parent(), form->PageFirst);
   EXPECT_EQ(form->PageSecond->Caption(), "Second \"quoted\"");
+  EXPECT_EQ(vcl::probe::ShownText(*form->PageSecond), "Second \"quoted\"");
+  form->PageFirst->SetCaption("Recover images");
+  EXPECT_EQ(vcl::probe::ShownText(*form->PageFirst), "Recover images");
   EXPECT_EQ(form->Pages->ActivePage(), form->PageSecond);
   EXPECT_EQ(form->ListBoxDrives->Items().Count(), 2);
   EXPECT_EQ(form->ListBoxDrives->Items()[1], "C:");
   EXPECT_TRUE(form->LabelName->Font().Style().Contains(fsBold));
+  // A fixed box stays as described, whatever the order of its properties;
+  // a label that sizes itself takes its text's size.
+  EXPECT_EQ(form->LabelInfoStatus->BoundsRect(), (TRect{244, 108, 313, 121}));
+  EXPECT_GT(form->LabelName->Width(), 10);
+  EXPECT_GT(form->LabelName->Height(), 8);
   EXPECT_EQ(form->FindComponent("buttonok"), form->ButtonOk);
 
   vcl::probe::Click(*form->ButtonOk);
@@ -172,7 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "has no 'end'"},
         BadDescription{"a text without its closing quote",
                        WithButton("  object ButtonOk: TButton\n    Caption = \"OK\n  end\n"), "line 3: text without"},
-        BadDescription{"another form's description", "object Other: TOtherForm\nend\n", "describes TOtherForm"}));
+        BadDescription{"another form's description", "object Other: TOtherForm\nend\n", "describes TOtherForm"}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 class TNoSuchForm : public TForm {
  public:
@@ -184,6 +205,63 @@ class TNoSuchForm : public TForm {
 TEST_F(FormLoader, MissingDescriptionIsALoadError) {
   TNoSuchForm* form = nullptr;
   EXPECT_THROW(Application->CreateForm(form), EFormLoadError);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::string_view kTabOrderDescription = R"(object TabForm: TTabForm
+  Width = 300
+  Height = 200
+  object EditA: TEdit
+    Bounds = 8, 40, 80, 21
+    TabOrder = 0
+  end
+  object EditC: TEdit
+    Bounds = 8, 8, 80, 21
+    TabOrder = 2
+  end
+  object Bar: TProgressBar
+    Bounds = 8, 70, 80, 18
+  end
+  object EditB: TEdit
+    Bounds = 8, 100, 80, 21
+    TabOrder = 1
+  end
+end
+)";
+
+class TTabForm : public TForm {
+ public:
+  static constexpr std::string_view ClassName = "TTabForm";
+  using TForm::TForm;
+  TEdit* EditA = nullptr;
+  TEdit* EditB = nullptr;
+  TEdit* EditC = nullptr;
+  TProgressBar* Bar = nullptr;
+  static void Bind(TFormBinder<TTabForm>& b) {
+    VCL_COMPONENT(b, EditA);
+    VCL_COMPONENT(b, EditB);
+    VCL_COMPONENT(b, EditC);
+    VCL_COMPONENT(b, Bar);
+  }
+};
+
+TEST_F(FormLoader, TheTabKeyFollowsTheTabOrder) {
+  vcl::RegisterFormDescription("TTABFORM", std::string(kTabOrderDescription));
+  TTabForm* form = nullptr;
+  Application->CreateForm(form);
+  form->Show();
+  vcl::probe::ProcessEvents();
+  form->EditA->SetFocus();
+  vcl::probe::ProcessEvents();
+  ASSERT_TRUE(form->EditA->Focused());
+  vcl::probe::PressKey(*form->EditA, vcl::probe::Key::Tab);
+  EXPECT_TRUE(form->EditB->Focused());
+  vcl::probe::PressKey(*form->EditB, vcl::probe::Key::Tab);
+  EXPECT_TRUE(form->EditC->Focused());  // the progress bar takes no focus
+  delete form;
 }
 
 }  // namespace

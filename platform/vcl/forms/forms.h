@@ -40,6 +40,8 @@ class TForm : public TCustomForm {
   // Asks OnClose; hides the form, or ends a modal showing with mrCancel; the
   // application's main form ends the application.
   void Close();
+  // Destroys the form once the event being handled is done with it.
+  void Release();
 
   // Shows the form modally through the modal seam; answers its modal result.
   TModalResult ShowModal();

@@ -69,6 +69,12 @@ class Modal : public ::testing::Test {
 };
 
 // What the user does in the shown dialog, and what ShowModal then answers.
+std::string TestName(std::string text) {
+  for (char& c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return text;
+}
+
 struct UserAction {
   const char* what;
   void (*act)(TDialogAsk&);
@@ -122,12 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    mrCancel},
         UserAction{"closes the window", [](TDialogAsk& f) { vcl::probe::CloseBox(f); }, mrCancel}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    [](const auto& info) { return TestName(info.param.what); });
 
 TEST_F(Modal, ADisabledDefaultButtonIsNotClickedByEnter) {
   modal::ScopedAnswerer answerer([&](const modal::Request& r) {
@@ -173,7 +174,46 @@ INSTANTIATE_TEST_SUITE_P(Types, MessageDialogs,
                                            DialogCase{mtWarning, {mbOK}, "Warning", mrOk, mrOk},
                                            DialogCase{mtError, {mbOK, mbCancel}, "Error", mrOk, mrCancel},
                                            DialogCase{mtInformation, {mbYes, mbNo, mbCancel}, "Information", mrYes,
-                                                      mrCancel}));
+                                                      mrCancel}),
+                         [](const auto& info) { return std::string(info.param.title); });
+
+// Presses `key` in the message box that is up, once it is.
+void PressInBox(int key, bool& pressed) {
+  QTimer::singleShot(50, [key, &pressed] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->inherits("QMessageBox")) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+        pressed = true;
+      }
+  });
+}
+
+TEST(MessageDialogWindow, TheSystemBoxAnswersByItsFlags) {
+  vcl::probe::StartForTests();
+  struct Case {
+    unsigned style;
+    int key;
+    int answer;
+  };
+  const Case cases[] = {
+      {0x30, Qt::Key_Return, 1},   // MB_OK | MB_ICONWARNING: OK
+      {0x24, Qt::Key_Return, 6},   // MB_YESNO | MB_ICONQUESTION: Yes
+      {0x104, Qt::Key_Return, 7},  // MB_YESNO | MB_DEFBUTTON2: No
+      {0x01, Qt::Key_Escape, 2},   // MB_OKCANCEL: Escape is Cancel
+  };
+  for (const Case& c : cases) {
+    modal::Request request;
+    request.origin = modal::Origin::SystemMessageBox;
+    request.caption = "Error";
+    request.text = "Cannot open the device.";
+    request.style = c.style;
+    bool pressed = false;
+    PressInBox(c.key, pressed);
+    EXPECT_EQ(modal::Ask(request), c.answer) << c.style;
+    EXPECT_TRUE(pressed);
+  }
+}
 
 TEST(MessageDialogWindow, TheRealBoxAnswersTheButtonPressed) {
   vcl::probe::StartForTests();

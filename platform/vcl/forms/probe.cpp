@@ -9,9 +9,11 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QTabWidget>
 
 #include "platform/vcl/base/qt_bridge.h"
 #include "platform/vcl/base/repaint.h"
+#include "platform/vcl/controls/comctrls.h"
 #include "platform/vcl/controls/stdctrls.h"
 #include "platform/vcl/forms/forms.h"
 
@@ -34,8 +36,12 @@ void ProcessEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void WaitForNextEvent() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+
 std::string ShownText(const TControl& control) {
   QWidget* w = control.Widget();
+  if (auto* sheet = dynamic_cast<const TTabSheet*>(&control); sheet != nullptr && sheet->PageControl() != nullptr)
+    return FromQString(static_cast<QTabWidget*>(sheet->PageControl()->Widget())->tabText(sheet->PageIndex()));
   if (auto* l = qobject_cast<QLabel*>(w)) return FromQString(l->text());
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return FromQString(b->text());
   if (auto* e = qobject_cast<QLineEdit*>(w)) return FromQString(e->text());

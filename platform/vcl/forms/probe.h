@@ -17,6 +17,8 @@ void StartForTests();
 
 // Handles the pending Qt events and shows the queued repaints.
 void ProcessEvents();
+// Waits for the next event and handles it, as the application's idle loop does.
+void WaitForNextEvent();
 
 // The text the widget shows now (label, button, edit, spin edit, tab caption of a page).
 std::string ShownText(const TControl& control);

@@ -1,5 +1,6 @@
 #include "platform/vcl/controls/shelltree.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -13,11 +14,16 @@
 using namespace vcl::shelltree;
 
 // RightClickSelect: a right-click first selects the node under the pointer;
-// without it, a right-click leaves the selection alone.
+// without it, a right-click leaves the selection alone. Then the selected
+// node's context menu comes up.
 class TShellTreeView::RightClick : public QObject {
  public:
   explicit RightClick(TShellTreeView& owner) : owner_(owner) {}
   bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ContextMenu) {
+      owner_.tree_->ShowMenu(static_cast<QContextMenuEvent*>(event)->pos());
+      return true;
+    }
     if (event->type() != QEvent::MouseButtonPress) return false;
     auto* press = static_cast<QMouseEvent*>(event);
     if (press->button() != Qt::RightButton) return false;

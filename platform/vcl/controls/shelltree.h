@@ -16,7 +16,8 @@ using TShellObjectTypes = TSet<TShellObjectType>;
 // the home folder, the computer and the desktop folder's own folders under
 // it). Branches are listed when they are first opened. A node's name can be
 // edited in place (F2, or a click on the selected node), which renames its
-// folder, unless ReadOnly.
+// folder, unless ReadOnly. A right-click brings up the selected node's menu:
+// Open (in the desktop's file manager), New Folder, Rename.
 //
 // AutoRefresh: a thread of the tree waits for changes of one folder, the
 // Root's right after AutoRefresh was set and afterwards the selected

@@ -1,7 +1,9 @@
 #include "platform/vcl/controls/shelltree_nodes.h"
 
+#include <QDesktopServices>
 #include <QFileIconProvider>
 #include <QTreeWidgetItemIterator>
+#include <QUrl>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -244,4 +246,57 @@ void TShellTreeView::Tree::Edited(QTreeWidgetItem& item) {
   } catch (...) {
     vcl::HandleEventException();
   }
+}
+
+void TShellTreeView::Tree::ShowMenu(QPoint at) {
+  QTreeWidgetItem* item = Selected();
+  if (item == nullptr) return;
+  const ShellFolder folder = FolderOf(*item);
+  const bool fileSystem = folder.kind != ShellFolderKind::Computer;
+  const bool writable = fileSystem && !owner_.ReadOnly();
+  menu_ = std::make_unique<QMenu>(&widget_);
+  QAction* open = menu_->addAction("Open");
+  open->setEnabled(fileSystem);
+  QObject::connect(open, &QAction::triggered, &context_, [path = folder.parsingName] {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(vcl::ToQString(path)));
+  });
+  QAction* make = menu_->addAction("New Folder");
+  make->setEnabled(writable);
+  // The node is looked up again when an action is chosen: a refresh while
+  // the menu is up may have made it anew.
+  QObject::connect(make, &QAction::triggered, &context_, [this, path = folder.parsingName] {
+    try {
+      if (QTreeWidgetItem* node = Find(path)) MakeFolderIn(*node);
+    } catch (...) {
+      vcl::HandleEventException();
+    }
+  });
+  QAction* rename = menu_->addAction("Rename");
+  rename->setEnabled(writable && folder.renamable);
+  QObject::connect(rename, &QAction::triggered, &context_, [this, path = folder.parsingName] {
+    if (QTreeWidgetItem* node = Find(path)) widget_.editItem(node);
+  });
+  menu_->popup(widget_.viewport()->mapToGlobal(at));
+}
+
+// A new folder, named as the shell names one, selected and open for its name.
+void TShellTreeView::Tree::MakeFolderIn(QTreeWidgetItem& item) {
+  namespace fs = std::filesystem;
+  const fs::path parent = NameOf(item);
+  fs::path made = parent / "New Folder";
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::symlink_status(made, ec)); ++n)
+    made = parent / ("New Folder (" + std::to_string(n) + ")");
+  if (!fs::create_directory(made, ec))
+    throw Exception("Cannot make a folder in " + FolderOf(item).displayName + ": " + ec.message());
+  if (!Listed(item))
+    List(item);
+  else
+    Relist(item);
+  item.setExpanded(true);
+  for (int i = 0; i < item.childCount(); ++i)
+    if (NameOf(*item.child(i)) == made.string()) {
+      widget_.setCurrentItem(item.child(i));
+      widget_.editItem(item.child(i));
+    }
 }

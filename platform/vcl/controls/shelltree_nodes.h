@@ -2,6 +2,7 @@
 // renaming and their watching, over the control's widget.
 #pragma once
 
+#include <QMenu>
 #include <QObject>
 #include <QTreeWidget>
 #include <memory>
@@ -57,6 +58,8 @@ class TShellTreeView::Tree {
   void Relist(QTreeWidgetItem& item);
   void Rename(QTreeWidgetItem& item, const std::string& newName);
   void SetEditable(bool editable);
+  // The context menu of the selected node, at `at` in the viewport.
+  void ShowMenu(QPoint at);
   void ApplyIcons();
 
  private:
@@ -74,6 +77,7 @@ class TShellTreeView::Tree {
   void Changed();
   void SelectionChanged();
   void Edited(QTreeWidgetItem& item);
+  void MakeFolderIn(QTreeWidgetItem& item);
 
   // The tree's own changes raise no events.
   template <class F>
@@ -88,6 +92,7 @@ class TShellTreeView::Tree {
   QTreeWidget& widget_;
   QObject context_;  // the tree's signal connections end with it
   std::unique_ptr<vcl::FolderWatcher> watcher_;
+  std::unique_ptr<QMenu> menu_;
   QTreeWidgetItem* watched_ = nullptr;
   bool quiet_ = false;
   bool selectionMoved_ = false;

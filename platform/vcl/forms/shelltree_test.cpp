@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTreeWidget>
 #include <filesystem>
@@ -212,6 +215,50 @@ TEST_F(ShellTree, ARightClickSelectsOnlyWithRightClickSelect) {
   t.SetRightClickSelect(true);
   RightPress(t, Node(t, "Alpha"));
   EXPECT_EQ(t.Path(), (home.Desktop() / "Alpha").string());
+}
+
+// A right-click as the window system reports it: the press, then the request for the menu.
+QMenu& ContextMenu(TShellTreeView& t, QTreeWidgetItem& item) {
+  RightPress(t, item);
+  auto* widget = static_cast<QTreeWidget*>(t.Widget());
+  const QPoint at = widget->visualItemRect(&item).center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(widget->viewport(), &event);
+  auto* menu = widget->findChild<QMenu*>();
+  if (menu == nullptr) throw std::runtime_error("no context menu");
+  return *menu;
+}
+
+QAction& Action(QMenu& menu, const char* text) {
+  for (QAction* a : menu.actions())
+    if (a->text() == text) return *a;
+  throw std::runtime_error(std::string("no action ") + text);
+}
+
+TEST_F(ShellTree, TheContextMenuMakesANewFolderAndOffersWhatTheNodeAllows) {
+  const std::string alpha = home.Folder(home.Desktop() / "Alpha");
+  home.Folder(home.Desktop() / "Alpha" / "New Folder");
+  TShellTreeView& t = Tree();
+  t.SetRightClickSelect(true);
+  vcl::probe::ProcessEvents();
+  QMenu& menu = ContextMenu(t, Node(t, "Alpha"));
+  EXPECT_TRUE(Action(menu, "Rename").isEnabled());
+  Action(menu, "New Folder").trigger();
+  const std::string made = (home.Desktop() / "Alpha" / "New Folder (2)").string();
+  EXPECT_TRUE(fs::is_directory(made));
+  EXPECT_EQ(t.Path(), made);  // selected, its name open for editing
+  auto* editor = t.Widget()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "New Folder (2)");
+
+  QMenu& computer = ContextMenu(t, Node(t, "Computer"));
+  EXPECT_FALSE(Action(computer, "New Folder").isEnabled());
+  EXPECT_FALSE(Action(computer, "Rename").isEnabled());
+  t.SetReadOnly(true);
+  QMenu& readOnly = ContextMenu(t, Node(t, "Alpha"));
+  EXPECT_FALSE(Action(readOnly, "New Folder").isEnabled());
+  EXPECT_FALSE(Action(readOnly, "Rename").isEnabled());
+  EXPECT_TRUE(Action(readOnly, "Open").isEnabled());
 }
 
 class TTreeForm : public TForm {

@@ -20,6 +20,10 @@ namespace {
 constexpr std::uint32_t kEntryChanges =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
+// What still matters when only folders are listed: an entry that is a
+// folder, or the watched folder itself.
+constexpr std::uint32_t kFolderEvents = IN_ISDIR | IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED;
+
 }  // namespace
 
 FolderWatcher::Descriptor::~Descriptor() {
@@ -42,9 +46,10 @@ FolderWatcher::~FolderWatcher() {
   thread_.join();
 }
 
-void FolderWatcher::Watch(const std::string& folder) {
+void FolderWatcher::Watch(const std::string& folder, bool foldersOnly) {
   watched_ = folder;
   std::lock_guard lock(mutex_);
+  foldersOnly_ = foldersOnly;
   if (watch_ >= 0) inotify_rm_watch(inotify_.get(), watch_);
   watch_ = folder.empty() || inotify_.get() < 0 ? -1 : inotify_add_watch(inotify_.get(), folder.c_str(), kEntryChanges);
 }
@@ -69,8 +74,9 @@ void FolderWatcher::ReadEvents() {
       inotify_event event;
       std::memcpy(&event, buffer.data() + at, sizeof event);
       // Events of a folder watched before are late news.
-      if (event.wd == watch_) relevant = true;
+      if (event.wd == watch_ && (!foldersOnly_ || (event.mask & kFolderEvents) != 0)) relevant = true;
       if (event.wd == watch_ && (event.mask & IN_IGNORED)) watch_ = -1;  // the folder went away
+      if (event.mask & IN_Q_OVERFLOW) relevant = true;  // changes were lost: list anew
       at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
     }
   }

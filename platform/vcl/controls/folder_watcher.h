@@ -25,9 +25,11 @@ class FolderWatcher {
   FolderWatcher& operator=(const FolderWatcher&) = delete;
 
   // From now on waits on `folder` (an empty text: on nothing). The watch is
-  // in place when this returns, so no change after it is missed. Window
-  // thread only.
-  void Watch(const std::string& folder);
+  // in place when this returns, so no change after it is missed. With
+  // `foldersOnly`, files made or removed in it are no change: a scan that
+  // writes into the folder does not make the tree list it again and again.
+  // Window thread only.
+  void Watch(const std::string& folder, bool foldersOnly = true);
   const std::string& Watched() const { return watched_; }
 
  private:
@@ -55,8 +57,9 @@ class FolderWatcher {
   std::unique_ptr<QObject> receiver_;
   Descriptor inotify_;
   Descriptor wake_;
-  std::mutex mutex_;  // guards watch_ between Watch and the thread
+  std::mutex mutex_;  // guards watch_ and foldersOnly_ between Watch and the thread
   int watch_ = -1;    // the inotify watch of the folder, -1 for none
+  bool foldersOnly_ = true;
   std::atomic<bool> handOverPending_{false};
   std::atomic<bool> stop_{false};
   std::thread thread_;  // last: starts once everything above exists

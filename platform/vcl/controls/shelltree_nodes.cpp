@@ -219,7 +219,8 @@ void TShellTreeView::Tree::Forget(QTreeWidgetItem* branch) {
 void TShellTreeView::Tree::Watch(QTreeWidgetItem* item) {
   watched_ = item;
   const ShellFolder f = item != nullptr ? FolderOf(*item) : ShellFolder{};
-  watcher_->Watch(item != nullptr && f.kind != ShellFolderKind::Computer ? f.parsingName : std::string());
+  watcher_->Watch(item != nullptr && f.kind != ShellFolderKind::Computer ? f.parsingName : std::string(),
+                  !owner_.ListsNonFolders());
 }
 
 void TShellTreeView::Tree::Changed() {

@@ -155,6 +155,15 @@ TEST_F(ShellTree, SwitchingAutoRefreshOnAgainWatchesTheRootAfresh) {
   EXPECT_EQ(t.WatchedFolder(), "");
 }
 
+TEST_F(ShellTree, FilesThatAnotherProgramMakesShowWhenTheTreeListsFiles) {
+  TShellTreeView& t = Tree();
+  t.SetObjectTypes({otFolders, otNonFolders});
+  t.SetAutoRefresh(true);
+  const std::string file = (home.Desktop() / "photo.jpg").string();
+  std::ofstream(file) << "x";
+  ASSERT_TRUE(Shows([&] { return Lists(t, desktop, file); }));
+}
+
 TEST_F(ShellTree, ASelectedFolderThatIsRemovedLeavesTheSelectionToTheFolderAbove) {
   const std::string alpha = home.Folder(home.Desktop() / "Alpha");
   TShellTreeView& t = Tree();

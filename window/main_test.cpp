@@ -82,6 +82,17 @@ TEST_F(MainWindow, StartsWithTheProgramFolderThePrefixAndNoScanPossible) {
     EXPECT_EQ(value->Caption(), "");
 }
 
+TEST_F(MainWindow, LoadsTheClipAndComesUpWithoutItWhenItIsMissing) {
+  EXPECT_EQ(Create().Animate1->FrameCount(), 17);
+  WithoutTheClip lost;
+  Application->CreateForm(MainForm);
+  TMainForm& form = *MainForm;
+  EXPECT_EQ(form.Animate1->FrameCount(), 0);
+  EXPECT_FALSE(form.Animate1->Visible());
+  EXPECT_EQ(form.EditFilenamePrefix->Text(), "image");  // the rest of FormCreate ran
+  EXPECT_EQ(form.ListBoxDrives->Items().Count(), 3);
+}
+
 TEST_F(MainWindow, CriticalErrorBoxesAreSwitchedOff) {
   Create();
   EXPECT_EQ(SetErrorMode(0), SEM_FAILCRITICALERRORS);

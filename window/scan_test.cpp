@@ -262,6 +262,39 @@ TEST_F(CardScan, AnErrorInsideTheLoopEndsTheScanSilentlyAndKeepsTheFile) {
   ExpectControlsAfterTheScan(f);
 }
 
+TEST_F(CardScan, WithoutTheClipTheScanRunsAndTheAnimationStaysHidden) {
+  WithoutTheClip lost;
+  Card card(6);
+  card.Jpg(1);
+  TMainForm& f = Insert(card);
+  bool shownDuringTheScan = true;
+  TMainForm* form = &f;
+  f.ProgressBar->SetPosition(0);
+  machine_.FindDrive('E')->medium = std::make_shared<HookedBytes>(card.Bytes(), [&](std::uint64_t) {
+    shownDuringTheScan = form->Animate1->Visible();
+  });
+  Scan();
+  EXPECT_FALSE(shownDuringTheScan);
+  EXPECT_TRUE(SameBytes(File("image1.JPG"), card.Sectors(1, 6)));
+  EXPECT_TRUE(dialogs_.empty());
+  ExpectControlsAfterTheScan(f);
+}
+
+TEST_F(CardScan, TheAnimationPlaysDuringTheScan) {
+  Card card(4);
+  card.Jpg(0);
+  TMainForm* form = nullptr;
+  bool playing = false;
+  TMainForm& f = Insert(card, {}, [&](std::uint64_t) {
+    if (form) playing = form->Animate1->Visible() && form->Animate1->Active();
+  });
+  form = &f;
+  EXPECT_EQ(f.LabelInfoStatus->Caption(), "ready");
+  Scan();
+  EXPECT_TRUE(playing);
+  ExpectControlsAfterTheScan(f);
+}
+
 TEST_F(CardScan, NoScanBufferShowsTheErrorBoxAndPutsTheControlsBack) {
   Card card(4);
   card.Jpg(0);

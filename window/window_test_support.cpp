@@ -1,5 +1,7 @@
 #include "window/window_test_support.h"
 
+#include <QtCore/qglobal.h>
+#include <QtCore/qresource.h>
 #include <memory>
 
 #include "platform/vcl/vcl.h"
@@ -16,3 +18,10 @@ void WindowTest::SetUpTestSuite() {
 }
 
 void WindowTest::TearDownTestSuite() { classLibrary.reset(); }
+
+// Outside any namespace, as the resource functions are declared there.
+static void UnregisterClip() { Q_CLEANUP_RESOURCE(tessaly_clip); }
+static void RegisterClip() { Q_INIT_RESOURCE(tessaly_clip); }
+
+WithoutTheClip::WithoutTheClip() { UnregisterClip(); }
+WithoutTheClip::~WithoutTheClip() { RegisterClip(); }

@@ -9,3 +9,13 @@ class WindowTest : public ::testing::Test {
   static void SetUpTestSuite();
   static void TearDownTestSuite();
 };
+
+// While alive, the animation clip is missing from the program's resources,
+// as in a build that lost it.
+class WithoutTheClip {
+ public:
+  WithoutTheClip();
+  ~WithoutTheClip();
+  WithoutTheClip(const WithoutTheClip&) = delete;
+  WithoutTheClip& operator=(const WithoutTheClip&) = delete;
+};

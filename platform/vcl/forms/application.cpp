@@ -34,9 +34,21 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), title_(Prog
   vcl::StartPumpTicker();
 }
 
+namespace {
+// Destroys the forms, last made first. OnDestroy runs before the delete, while
+// the form's own class (whose handler it calls) is still whole.
+void DestroyForms(TComponent& owner) {
+  while (owner.ComponentCount() > 0) {
+    TComponent* last = owner.Components(owner.ComponentCount() - 1);
+    if (auto* form = dynamic_cast<TForm*>(last)) form->DoDestroy();
+    delete last;
+  }
+}
+}  // namespace
+
 TApplication::~TApplication() {
   vcl::SetEventExceptionHandler(nullptr);
-  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+  DestroyForms(*this);
   if (Application == this) Application = nullptr;
 }
 
@@ -58,7 +70,7 @@ void TApplication::DoneApplication() {
   ExitProc = savedExitProc;
   if (Application == nullptr) return;
   // The forms go, last made first, each with its OnDestroy.
-  while (Application->ComponentCount() > 0) delete Application->Components(Application->ComponentCount() - 1);
+  DestroyForms(*Application);
 }
 
 void TApplication::Run() {

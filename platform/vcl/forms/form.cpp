@@ -246,7 +246,9 @@ void TForm::Release() {
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
       [this, alive] {
-        if (alive) delete this;  // the form's owner lets it go as it is destroyed
+        if (!alive) return;
+        DoDestroy();  // while the form's own class is still whole
+        delete this;  // the form's owner lets it go as it is destroyed
       },
       Qt::QueuedConnection);
 }

@@ -1,6 +1,5 @@
 #include "window/drive_details.h"
 
-#include <cfenv>
 #include <cmath>
 
 #include "platform/vcl/rtl/format.h"
@@ -17,9 +16,9 @@ std::string MediaText(UINT DriveType) {
 
 std::string CapacityText(std::uint32_t TotalSectors, std::uint32_t BytesPerSector) {
   // In extended precision the division by 1024 and the product are exact, so
-  // KB is the size in bytes / 1024, an exact half going to the even neighbour.
+  // KB is the size in bytes / 1024, an exact half going to the even neighbour
+  // (the rounding mode the program runs in and never changes).
   const long double exact = static_cast<long double>(TotalSectors) / 1024.0L * BytesPerSector;
-  std::fesetround(FE_TONEAREST);
   const long double kb = std::nearbyintl(exact);
   if (kb < 1024.0L) return Format("%f KB", {static_cast<double>(kb)});
   if (kb < 1048576.0L) return Format("%f MB", {static_cast<double>(kb / 1024.0L)});

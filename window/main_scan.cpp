@@ -1,7 +1,6 @@
 // The scan: reads the selected drive chunk by chunk and carves every file
 // that begins in one of its sectors into a numbered output file.
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -51,9 +50,9 @@ class ScanCleanup {
   TMainForm& form_;
 };
 
-// Percent of the drive processed before `sector`, halves to the even one.
+// Percent of the drive processed before `sector`, halves to the even one
+// (the rounding mode the program runs in and never changes).
 int ProgressPercent(std::uint32_t sector, std::uint32_t total) {
-  std::fesetround(FE_TONEAREST);
   return static_cast<int>(std::nearbyint(static_cast<double>(sector) / static_cast<double>(total) * 100.0));
 }
 

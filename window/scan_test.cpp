@@ -132,22 +132,59 @@ TEST_F(CardScan, ExistingNamesArePassedOverButOnlyForTheSameKind) {
 }
 
 TEST_F(CardScan, TheOverwriteQuestionComesOnlyWhenEveryNumberIsTaken) {
-  // Numbers 1 to 100001 (100000 passed over for the first beginning) all exist.
-  for (int n = 1; n <= 100003; ++n) std::ofstream(dest_ / ("image" + std::to_string(n) + ".JPG"));
-  Card card(4);
+  // Numbers 1 to 100001 (100000 passed over for the first beginning) all exist;
+  // 100001 is longer than what replaces it, 100005 is a link to a file elsewhere.
+  const fs::path elsewhere = dest_ / "elsewhere";
+  fs::create_directory(elsewhere);
+  std::ofstream(elsewhere / "kept") << "someone else's file";
+  for (int n = 1; n <= 100004; ++n) std::ofstream(dest_ / ("image" + std::to_string(n) + ".JPG"));
+  std::ofstream(dest_ / "image100001.JPG") << std::string(3 * kSector, 'o');
+  fs::create_symlink(elsewhere / "kept", dest_ / "image100005.JPG");
+  Card card(6);
   card.Jpg(0);
   card.Jpg(2);
+  card.Jpg(4);
   TMainForm& f = Insert(card);
-  answers_ = {mrYes, mrNo};
+  answers_ = {mrYes, mrNo, mrYes};
   Scan();
-  ASSERT_EQ(dialogs_.size(), 2u);
+  ASSERT_EQ(dialogs_.size(), 3u);
   EXPECT_EQ(dialogs_[0].caption, "Confirm");
   EXPECT_EQ(dialogs_[0].text,
             "File " + (dest_ / "image100001.JPG").string() + " already exists. Do you want to overwrite it?");
   EXPECT_EQ(dialogs_[1].text,
             "File " + (dest_ / "image100003.JPG").string() + " already exists. Do you want to overwrite it?");
-  EXPECT_TRUE(SameBytes(File("image100001.JPG"), card.Sectors(0, 2)));  // Yes replaced it
+  EXPECT_EQ(dialogs_[2].text,
+            "File " + (dest_ / "image100005.JPG").string() + " already exists. Do you want to overwrite it?");
+  EXPECT_TRUE(SameBytes(File("image100001.JPG"), card.Sectors(0, 2)));  // Yes replaced it, none of its longer past left
   EXPECT_TRUE(SameBytes(File("image100003.JPG"), ""));                  // No left it, and dropped sectors 2-3
+  // Yes put a file in the link's place and left the file it pointed to alone.
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dest_ / "image100005.JPG")));
+  EXPECT_TRUE(SameBytes(File("image100005.JPG"), card.Sectors(4, 6)));
+  EXPECT_TRUE(SameBytes(File("elsewhere/kept"), "someone else's file"));
+  EXPECT_EQ(f.LabelInfoImagesFound->Caption(), "3");
+}
+
+TEST_F(CardScan, LinksNamedLikeTheNextFilesArePassedOverAndNothingGoesThroughThem) {
+  // Planted by another user of a folder that others can write into.
+  const fs::path elsewhere = dest_ / "elsewhere";
+  fs::create_directories(elsewhere / "folder");
+  std::ofstream(elsewhere / "file") << "someone else's file";
+  fs::create_symlink(elsewhere / "never made", dest_ / "image1.JPG");
+  fs::create_symlink(elsewhere / "file", dest_ / "image2.JPG");
+  fs::create_symlink(elsewhere / "folder", dest_ / "image3.JPG");
+  Card card(4);
+  card.Jpg(0);
+  card.Jpg(2);
+  TMainForm& f = Insert(card);
+  Scan();
+  EXPECT_TRUE(dialogs_.empty());
+  EXPECT_TRUE(SameBytes(File("image4.JPG"), card.Sectors(0, 2)));
+  EXPECT_TRUE(SameBytes(File("image5.JPG"), card.Sectors(2, 4)));
+  for (const char* link : {"image1.JPG", "image2.JPG", "image3.JPG"})
+    EXPECT_TRUE(fs::is_symlink(dest_ / link)) << link;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere / "never made")));
+  EXPECT_TRUE(SameBytes(File("elsewhere/file"), "someone else's file"));
+  EXPECT_TRUE(fs::is_empty(elsewhere / "folder"));
   EXPECT_EQ(f.LabelInfoImagesFound->Caption(), "2");
 }
 

@@ -9,7 +9,6 @@
 #include "disk/ldiskio_state.h"
 #include "platform/vcl/base/repaint.h"
 #include <chrono>
-#include <csignal>
 #include <thread>
 #include <cstdlib>
 
@@ -18,7 +17,6 @@ FileWriteLimit::FileWriteLimit(std::uint64_t bytes) {
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);
   previous_ = limit.rlim_cur;
-  std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
   limit.rlim_cur = bytes;
   setrlimit(RLIMIT_FSIZE, &limit);
 }

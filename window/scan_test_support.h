@@ -67,8 +67,9 @@ class HookedBytes : public win32::Backing {
   std::function<void(std::uint64_t)> hook_;
 };
 
-// While alive, no file of this process may grow past `bytes`: a write past
-// it fails as on a full disk.
+// While alive, no file of this process may grow past `bytes`. The system's
+// signal for a write past it is left as the program has it, so a test sees
+// what the user's program does under such a limit.
 class FileWriteLimit {
  public:
   explicit FileWriteLimit(std::uint64_t bytes);

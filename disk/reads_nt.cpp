@@ -7,6 +7,16 @@
 #include "disk/ldiskio.h"
 #include "disk/ldiskio_state.h"
 
+namespace {
+
+// The next read of any drive opens its volume afresh.
+void GiveUpHandle(LDiskIOState& s) {
+  CloseHandle(s.NtDriveHandle);
+  s.NtDriveHandle = INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
 bool OpenNTDrive(std::uint8_t Drive) {
   LDiskIOState& s = DiskState();
   if (s.NtDriveHandle != INVALID_HANDLE_VALUE && s.NtDriveNumber == Drive && s.NtDriveForRead) return true;
@@ -24,10 +34,8 @@ bool OpenNTDrive(std::uint8_t Drive) {
   // Reads must go by this drive's own sector size. Without a fresh one the
   // record holds nothing or another drive's, so the handle is given up and
   // the next read opens again.
-  if (s.NtDriveHandle != INVALID_HANDLE_VALUE && (!refreshed || s.NtDriveGeometry.BytesPerSector == 0)) {
-    CloseHandle(s.NtDriveHandle);
-    s.NtDriveHandle = INVALID_HANDLE_VALUE;
-  }
+  if (s.NtDriveHandle != INVALID_HANDLE_VALUE && (!refreshed || s.NtDriveGeometry.BytesPerSector == 0))
+    GiveUpHandle(s);
   return s.NtDriveHandle != INVALID_HANDLE_VALUE;
 }
 
@@ -37,10 +45,8 @@ void NoteAnsweredGeometry(std::uint8_t Drive, bool Answered, const TDriveGeometr
   // The held handle was opened on what may now be another medium.
   const TDriveGeometry& held = s.NtDriveGeometry;
   if (s.NtDriveHandle != INVALID_HANDLE_VALUE && s.NtDriveNumber == Drive &&
-      (!Answered || Geo.BytesPerSector != held.BytesPerSector || Geo.TotalSectors != held.TotalSectors)) {
-    CloseHandle(s.NtDriveHandle);
-    s.NtDriveHandle = INVALID_HANDLE_VALUE;
-  }
+      (!Answered || Geo.BytesPerSector != held.BytesPerSector || Geo.TotalSectors != held.TotalSectors))
+    GiveUpHandle(s);
 }
 
 bool ReadSectorsNT(std::uint8_t Drive, std::uint64_t Sector, std::uint16_t Count, void* Buffer) {
@@ -52,8 +58,7 @@ bool ReadSectorsNT(std::uint8_t Drive, std::uint64_t Sector, std::uint16_t Count
   // afresh. A caller that never asked goes by the handle's own size.
   const std::optional<std::uint32_t> answered = s.AnsweredBytesPerSector[Drive];
   if (answered && *answered != S) {
-    CloseHandle(s.NtDriveHandle);
-    s.NtDriveHandle = INVALID_HANDLE_VALUE;
+    GiveUpHandle(s);
     return false;
   }
   // Pieces of at most 1000 sectors that fit the transfer buffer: sectors

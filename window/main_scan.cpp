@@ -104,7 +104,7 @@ void TMainForm::ButtonStartClick(TObject* /*Sender*/) {
     while (Sector < TotalSectors && !FCancel && !StopScan) {
       std::uint16_t Count = ChunkSectors(Sector, TotalSectors, SectorsAtOnce);
       std::memset(ScanBuffer, 0, std::size_t{Count} * bytesPerSector);
-      ReadErrors.ofChunk = 0;
+      ReadErrors.NewChunk();
       while (!ReadSectors(FDrive, Sector, Count, ScanBuffer)) {
         // Retry with the chunk's first sector alone; it is processed whatever
         // the retries give.

@@ -24,6 +24,7 @@ inline int ProgressPercent(std::uint64_t Sector, std::uint64_t TotalSectors) {
 struct FailedAttempts {
   std::int64_t total = 0;
   std::int64_t ofChunk = 0;
+  void NewChunk() { ofChunk = 0; }
   // Counts one more failed attempt of the chunk; true while RetryCount
   // allows another.
   bool Count(std::int32_t RetryCount) {

@@ -92,20 +92,24 @@ TEST_F(CardScan, UnreadableSectorGoesIntoItsFileAsZerosAfterEveryRetry) {
   }
 }
 
+// Sectors 4 and 8 never read. Chunk 4-7 fails three times at 4; chunks 5-8,
+// 6-9 and 7-10 fail once each at 8 before their first sector reads alone;
+// chunk 8-11 fails three times again: each chunk has its own retries.
 TEST_F(CardScan, TheReadErrorLabelCountsEveryFailedAttempt) {
-  Card card(8);
+  Card card(12);
   card.Jpg(0);
   TMainForm* form = nullptr;
-  std::vector<std::string> shownAtEachAttempt;
-  TMainForm& f = Insert(card, {{.sector = 4}}, [&](std::uint64_t offset) {
-    if (offset == 4 * kSector && form) shownAtEachAttempt.push_back(form->LabelInfoReadErrors->Caption());
+  std::vector<std::string> shownAtTheBadSectors;
+  TMainForm& f = Insert(card, {{.sector = 4}, {.sector = 8}}, [&](std::uint64_t offset) {
+    if ((offset == 4 * kSector || offset == 8 * kSector) && form)
+      shownAtTheBadSectors.push_back(form->LabelInfoReadErrors->Caption());
   });
   form = &f;
   f.SpinEditSecAtOnce->SetValue(4);
   f.SpinEditRetryCount->SetValue(2);
   Scan();
-  shownAtEachAttempt.push_back(f.LabelInfoReadErrors->Caption());
-  EXPECT_EQ(shownAtEachAttempt, (std::vector<std::string>{"0", "1", "2", "3"}));
+  shownAtTheBadSectors.push_back(f.LabelInfoReadErrors->Caption());
+  EXPECT_EQ(shownAtTheBadSectors, (std::vector<std::string>{"0", "1", "2", "6", "7", "8", "9"}));
 }
 
 TEST_F(CardScan, TheCurrentSectorAndTheBarFollowTheScan) {

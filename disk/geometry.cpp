@@ -26,8 +26,8 @@ void SetKindFromMediaType(MEDIA_TYPE type, TDriveGeometry& Geo) {
   // A type above 22 leaves MediaKind as it was.
 }
 
-std::uint32_t SectorCount(const DISK_GEOMETRY& g) {
-  return static_cast<std::uint32_t>(g.Cylinders.QuadPart) * g.TracksPerCylinder * g.SectorsPerTrack;
+std::uint64_t SectorCount(const DISK_GEOMETRY& g) {
+  return static_cast<std::uint64_t>(g.Cylinders.QuadPart) * g.TracksPerCylinder * g.SectorsPerTrack;
 }
 
 bool GetDriveGeometryNT(std::uint8_t Drive, TDriveGeometry& Geo) {
@@ -92,7 +92,8 @@ bool AskDeviceParams(std::uint8_t Drive, BYTE specialFunctions, DEVICEPARAMS& bl
 
 void TakeLargest(const DEVICEPARAMS& block, TDriveGeometry& Geo) {
   const std::uint32_t product = std::uint32_t{block.cylinders} * block.heads * block.sectorsPerTrack;
-  Geo.TotalSectors = std::max({Geo.TotalSectors, product, std::uint32_t{block.totalSectors}, block.hugeSectors});
+  Geo.TotalSectors = std::max<std::uint64_t>(
+      {Geo.TotalSectors, product, std::uint32_t{block.totalSectors}, block.hugeSectors});
   Geo.BytesPerSector = std::max(Geo.BytesPerSector, std::uint32_t{block.bytesPerSector});
 }
 
@@ -137,6 +138,12 @@ bool GetDriveGeometry9x(std::uint8_t Drive, TDriveGeometry& Geo) {
 
 }  // namespace
 
-bool GetDriveGeometry(std::uint8_t Drive, TDriveGeometry& Geo) {
+bool QueryDriveGeometry(std::uint8_t Drive, TDriveGeometry& Geo) {
   return DiskState().RunningOnNT ? GetDriveGeometryNT(Drive, Geo) : GetDriveGeometry9x(Drive, Geo);
+}
+
+bool GetDriveGeometry(std::uint8_t Drive, TDriveGeometry& Geo) {
+  const bool answered = QueryDriveGeometry(Drive, Geo);
+  NoteAnsweredGeometry(Drive, answered, Geo);
+  return answered;
 }

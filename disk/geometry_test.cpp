@@ -10,7 +10,7 @@ using win32::DosDeviceParams;
 // A record that a previous drive filled, so that "untouched" shows.
 constexpr TDriveGeometry kPrevious{mkFloppy, 1, 80, 2, 18, 4096, 2880};
 
-bool Same(const TDriveGeometry& a, const TDriveGeometry& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(const TDriveGeometry& a, const TDriveGeometry& b) { return a == b; }
 
 DISK_GEOMETRY Geometry(std::int64_t cylinders, MEDIA_TYPE type, DWORD tracks, DWORD sectors, DWORD bytes) {
   return DISK_GEOMETRY{{cylinders}, type, tracks, sectors, bytes};
@@ -55,20 +55,34 @@ TEST_F(GeometryNT, DiskKindAndRemovableFollowTheMediaType) {
   ExpectVolumesClosed();
 }
 
-TEST_F(GeometryNT, KeepsTheLow32BitsOfCylindersAndOfTheProduct) {
+// Disks past 2 TiB of 512-byte sectors: the count is the whole product of
+// the 64-bit cylinders; the Cylinders field keeps their low 32 bits.
+TEST_F(GeometryNT, CountsTheWholeProductOfCylindersTracksAndSectors) {
+  struct Row {
+    std::int64_t cylinders;
+    DWORD tracks, sectors;
+    std::uint32_t cylindersField;
+    std::uint64_t total;
+  };
+  const Row rows[] = {
+      {(std::int64_t{7} << 32) + 1000, 255, 63, 1000, ((std::uint64_t{7} << 32) + 1000) * 255 * 63},
+      {0x10000, 0x10000, 3, 0x10000, std::uint64_t{3} << 32},
+      {0x10001, 0x10000, 1, 0x10001, (std::uint64_t{1} << 32) + 0x10000},
+      {std::int64_t{3} << 31, 1, 1, 0x80000000u, std::uint64_t{3} << 31},  // 3 TiB
+  };
   auto& drive = AddDisk('E', 16);
-  drive.geometry = Geometry((std::int64_t{7} << 32) + 1000, FixedMedia, 255, 63, 512);
-  TDriveGeometry geo{};
-  ASSERT_TRUE(GetDriveGeometry(5, geo));
-  EXPECT_EQ(geo.Cylinders, 1000u);
-  EXPECT_EQ(geo.TotalSectors, 1000u * 255 * 63);
-
-  drive.geometry = Geometry(0x10000, FixedMedia, 0x10000, 3, 512);  // 3 * 2^32
-  ASSERT_TRUE(GetDriveGeometry(5, geo));
-  EXPECT_EQ(geo.TotalSectors, 0u);
-  drive.geometry = Geometry(0x10001, FixedMedia, 0x10000, 1, 512);  // 2^32 + 2^16
-  ASSERT_TRUE(GetDriveGeometry(5, geo));
-  EXPECT_EQ(geo.TotalSectors, 0x10000u);
+  auto& cd = AddDisk('D', 16, 2048, DRIVE_CDROM);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.total);
+    drive.geometry = Geometry(r.cylinders, FixedMedia, r.tracks, r.sectors, 512);
+    cd.geometry = Geometry(r.cylinders, RemovableMedia, r.tracks, r.sectors, 2048);
+    TDriveGeometry geo{};
+    ASSERT_TRUE(GetDriveGeometry(5, geo));
+    EXPECT_EQ(geo.Cylinders, r.cylindersField);
+    EXPECT_EQ(geo.TotalSectors, r.total);
+    ASSERT_TRUE(GetDriveGeometry(4, geo));
+    EXPECT_EQ(geo.TotalSectors, r.total);
+  }
 }
 
 TEST_F(GeometryNT, CdRomAnswersSizeAndSectorAloneOrTheFallbackWithFalse) {

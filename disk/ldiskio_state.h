@@ -2,7 +2,9 @@
 // readable by its tests).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 #include "disk/ldiskio.h"
 #include "platform/vcl/rtl/system.h"
@@ -16,6 +18,10 @@ struct LDiskIOState {
   std::uint8_t NtDriveNumber = 0;
   bool NtDriveForRead = false;
   TDriveGeometry NtDriveGeometry{};
+  // By drive number, the sector size of the latest GetDriveGeometry answer
+  // to a caller: none before the first, 0 after an answer of false. The NT
+  // reads go by it, since the caller sized its buffer from it.
+  std::array<std::optional<std::uint32_t>, 256> AnsweredBytesPerSector{};
   bool HasFat32Api = false;
   bool RunningOnNT = false;
   void* TransferBuffer = nullptr;
@@ -24,6 +30,12 @@ struct LDiskIOState {
 };
 
 LDiskIOState& DiskState();
+
+// The family's geometry request itself, without noting the answer.
+bool QueryDriveGeometry(std::uint8_t Drive, TDriveGeometry& Geo);
+// Notes a caller's geometry answer; when it differs from that of the held
+// NT handle's drive, the handle is given up, so the next read opens afresh.
+void NoteAnsweredGeometry(std::uint8_t Drive, bool Answered, const TDriveGeometry& Geo);
 
 // The 9x requests carry the addresses of their packets in 32-bit registers,
 // so the packets live in one block below 4 GiB, mapped at the first request

@@ -27,22 +27,26 @@ bool VwinRead(DWORD code, DIOC_REGISTERS regs, std::uint32_t Sector, std::uint16
 
 }  // namespace
 
-bool ReadSectors(std::uint8_t Drive, std::uint32_t Sector, std::uint16_t Count, void* Buffer) {
+bool ReadSectors(std::uint8_t Drive, std::uint64_t Sector, std::uint16_t Count, void* Buffer) {
   LDiskIOState& s = DiskState();
   if (s.RunningOnNT) return ReadSectorsNT(Drive, Sector, Count, Buffer);
+  // Every 9x request names its sectors in 32 bits; none reaches past them.
+  const std::uint64_t lastOfRun = Count == 0 ? 0 : Count - 1u;
+  if (Sector > 0xFFFFFFFFu - lastOfRun) return false;
+  const auto first = static_cast<std::uint32_t>(Sector);
 
   if (s.LastCdCheckDrive != Drive) {
     s.LastCdCheckResult = IsCDRomDrive(Drive);
     s.LastCdCheckDrive = Drive;
   }
-  if (s.LastCdCheckResult) return ReadCDRomSectors(Drive, Sector, Count, Buffer);
-  if (s.HasFat32Api) return ReadSectorsFat32(Drive, Sector, Count, Buffer);
+  if (s.LastCdCheckResult) return ReadCDRomSectors(Drive, first, Count, Buffer);
+  if (s.HasFat32Api) return ReadSectorsFat32(Drive, first, Count, Buffer);
 
   // INT 25h: AL the drive index (0 = A:), CX -1 for the packet form.
   DIOC_REGISTERS regs{};
   regs.reg_ECX = 0x0000FFFF;
   regs.reg_EAX = Drive - 1u;
-  return VwinRead(VWIN32_DIOC_DOS_INT25, regs, Sector, Count, Buffer);
+  return VwinRead(VWIN32_DIOC_DOS_INT25, regs, first, Count, Buffer);
 }
 
 bool ReadSectorsFat32(std::uint8_t Drive, std::uint32_t Sector, std::uint16_t Count, void* Buffer) {

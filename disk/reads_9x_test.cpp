@@ -127,4 +127,24 @@ TEST_F(Reads9xWithCd, CachedAnswerHoldsWhileTheSameDriveIsRead) {
   EXPECT_TRUE(Sent(machine, VWIN32_DIOC_DOS_DRIVEINFO).empty());
 }
 
+// The 9x requests carry 32-bit sector numbers: a run that reaches past them
+// fails before any request, on every path.
+TEST_F(Reads9x, ARunPastSector4294967295IsNotRequested) {
+  win32::DescribedDrive big{.letter = 'E'};
+  big.medium = win32::MarkedZeros((std::uint64_t{1} << 32) * 512 + 4 * 512, {});
+  machine.AddDrive(big);
+  win32::DescribedDrive cd{.letter = 'F', .type = DRIVE_CDROM, .bytesPerSector = 2048};
+  cd.medium = win32::MarkedZeros((std::uint64_t{1} << 32) * 2048 + 4 * 2048, {});
+  machine.AddDrive(cd);
+  LowBuffer buffer(2 * 2048);
+  for (const std::uint8_t drive : {5, 6}) {
+    SCOPED_TRACE(drive);
+    ASSERT_TRUE(ReadSectors(drive, 0xFFFFFFFFu, 1, buffer.data()));
+    machine.events.clear();
+    EXPECT_FALSE(ReadSectors(drive, 0xFFFFFFFFu, 2, buffer.data()));
+    EXPECT_FALSE(ReadSectors(drive, std::uint64_t{1} << 32, 1, buffer.data()));
+    EXPECT_EQ(machine.Count("DeviceIoControl"), 0);
+  }
+}
+
 }  // namespace

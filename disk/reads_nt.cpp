@@ -7,6 +7,16 @@
 #include "disk/ldiskio.h"
 #include "disk/ldiskio_state.h"
 
+namespace {
+
+// The next read of any drive opens its volume afresh.
+void GiveUpHandle(LDiskIOState& s) {
+  CloseHandle(s.NtDriveHandle);
+  s.NtDriveHandle = INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
 bool OpenNTDrive(std::uint8_t Drive) {
   LDiskIOState& s = DiskState();
   if (s.NtDriveHandle != INVALID_HANDLE_VALUE && s.NtDriveNumber == Drive && s.NtDriveForRead) return true;
@@ -17,28 +27,46 @@ bool OpenNTDrive(std::uint8_t Drive) {
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   s.NtDriveNumber = Drive;
   s.NtDriveForRead = true;
-  const bool refreshed = GetDriveGeometry(Drive, s.NtDriveGeometry);
+  // The handle's own refresh: not an answer to the caller, whose buffer is
+  // sized from what it was answered itself.
+  const bool refreshed = QueryDriveGeometry(Drive, s.NtDriveGeometry);
 
   // Reads must go by this drive's own sector size. Without a fresh one the
   // record holds nothing or another drive's, so the handle is given up and
   // the next read opens again.
-  if (s.NtDriveHandle != INVALID_HANDLE_VALUE && (!refreshed || s.NtDriveGeometry.BytesPerSector == 0)) {
-    CloseHandle(s.NtDriveHandle);
-    s.NtDriveHandle = INVALID_HANDLE_VALUE;
-  }
+  if (s.NtDriveHandle != INVALID_HANDLE_VALUE && (!refreshed || s.NtDriveGeometry.BytesPerSector == 0))
+    GiveUpHandle(s);
   return s.NtDriveHandle != INVALID_HANDLE_VALUE;
 }
 
-bool ReadSectorsNT(std::uint8_t Drive, std::uint32_t Sector, std::uint16_t Count, void* Buffer) {
+void NoteAnsweredGeometry(std::uint8_t Drive, bool Answered, const TDriveGeometry& Geo) {
+  LDiskIOState& s = DiskState();
+  s.AnsweredBytesPerSector[Drive] = Answered ? Geo.BytesPerSector : 0;
+  // The held handle was opened on what may now be another medium.
+  const TDriveGeometry& held = s.NtDriveGeometry;
+  if (s.NtDriveHandle != INVALID_HANDLE_VALUE && s.NtDriveNumber == Drive &&
+      (!Answered || Geo.BytesPerSector != held.BytesPerSector || Geo.TotalSectors != held.TotalSectors))
+    GiveUpHandle(s);
+}
+
+bool ReadSectorsNT(std::uint8_t Drive, std::uint64_t Sector, std::uint16_t Count, void* Buffer) {
   if (!OpenNTDrive(Drive)) return false;
   LDiskIOState& s = DiskState();
   const std::uint32_t S = s.NtDriveGeometry.BytesPerSector;
+  // The medium changed since the caller was answered: the caller's buffer
+  // is sized for other sectors, so nothing is read, and the next read opens
+  // afresh. A caller that never asked goes by the handle's own size.
+  const std::optional<std::uint32_t> answered = s.AnsweredBytesPerSector[Drive];
+  if (answered && *answered != S) {
+    GiveUpHandle(s);
+    return false;
+  }
   // Pieces of at most 1000 sectors that fit the transfer buffer: sectors
   // above 2048 bytes make smaller pieces, and one above its size cannot be read.
   const std::uint32_t sectorsPerPiece = std::min<std::uint32_t>(1000, TransferBufferSize / S);
   if (sectorsPerPiece == 0) return false;
 
-  const std::uint64_t offset = std::uint64_t{S} * Sector;
+  const std::uint64_t offset = S * Sector;
   LONG high = static_cast<LONG>(offset >> 32);
   const DWORD low = SetFilePointer(s.NtDriveHandle, static_cast<LONG>(offset & 0xFFFFFFFF), &high, FILE_BEGIN);
   if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) return false;

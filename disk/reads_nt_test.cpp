@@ -121,6 +121,72 @@ TEST_F(ReadsNT, HeldHandleKeepsItsSectorSizeWhenTheMediumChanges) {
   EXPECT_EQ(machine.Count("DeviceIoControl"), 1);
 }
 
+// A card of another sector size in the same drive: the caller sizes its
+// buffer from its latest geometry answer, so the read must go by that size.
+TEST_F(ReadsNT, ReadsAtTheSectorSizeOfTheCallersLatestGeometryAnswer) {
+  struct Row {
+    char letter;
+    DWORD before, after;
+  };
+  for (const Row row : {Row{'E', 2048, 512}, Row{'F', 512, 2048}}) {
+    SCOPED_TRACE(std::to_string(row.before) + " to " + std::to_string(row.after));
+    const auto number = static_cast<std::uint8_t>(row.letter - 64);
+    auto& drive = AddDisk(row.letter, 8192000 / row.before, row.before);
+    TDriveGeometry geo{};
+    ASSERT_TRUE(GetDriveGeometry(number, geo));
+    LowBuffer first(TransferBufferSize);
+    ASSERT_TRUE(ReadSectors(number, 0, static_cast<std::uint16_t>(TransferBufferSize / row.before), first.data()));
+
+    drive.bytesPerSector = row.after;
+    drive.medium = win32::MemoryBytes(DriveBytes('X', 8192000));
+    ASSERT_TRUE(GetDriveGeometry(number, geo));
+    ASSERT_EQ(geo.BytesPerSector, row.after);
+    const auto count = static_cast<std::uint16_t>(TransferBufferSize / row.after);  // the scan's largest chunk
+    const std::size_t asked = std::size_t{count} * row.after;
+    LowBuffer buffer(8192000 + 512);  // room for what the earlier size would bring
+    ASSERT_TRUE(ReadSectors(number, 0, count, buffer.data()));
+    EXPECT_EQ(buffer.Bytes(0, asked), Expected('X', 0, asked));
+    EXPECT_TRUE(buffer.Untouched(asked, buffer.size() - asked));
+  }
+}
+
+// The open's own geometry refresh is no answer to the caller: a card
+// changed in between is not read until the caller has asked again.
+TEST_F(ReadsNT, AMediumChangedSinceTheCallersAnswerIsNotReadUntilItAsksAgain) {
+  auto& drive = AddDisk('E', 64);
+  TDriveGeometry geo{};
+  ASSERT_TRUE(GetDriveGeometry(5, geo));
+  drive.bytesPerSector = 2048;
+  drive.medium = win32::MemoryBytes(DriveBytes('X', 64 * 2048));
+  LowBuffer buffer(4 * 2048);
+  EXPECT_FALSE(ReadSectors(5, 0, 4, buffer.data()));
+  EXPECT_TRUE(buffer.Untouched(0, buffer.size()));
+
+  ASSERT_TRUE(GetDriveGeometry(5, geo));
+  ASSERT_TRUE(ReadSectors(5, 0, 4, buffer.data()));
+  EXPECT_EQ(buffer.Bytes(0, 4 * 2048), Expected('X', 0, 4 * 2048));
+}
+
+TEST_F(ReadsNT, AGeometryAnswerThatChangedMakesTheNextReadOpenAfresh) {
+  auto& drive = AddDisk('E', 64);
+  TDriveGeometry geo{};
+  LowBuffer buffer(512);
+  const auto queries = [&] { return machine.Count("DeviceIoControl"); };
+  ASSERT_TRUE(GetDriveGeometry(5, geo));
+  ASSERT_TRUE(ReadSectors(5, 0, 1, buffer.data()));
+  ASSERT_TRUE(GetDriveGeometry(5, geo));  // the same answer keeps the handle
+  ASSERT_TRUE(ReadSectors(5, 1, 1, buffer.data()));
+  EXPECT_EQ(queries(), 3);
+
+  drive.medium = win32::MemoryBytes(DriveBytes('X', 128 * 512));  // the same sector size, more sectors
+  ASSERT_TRUE(GetDriveGeometry(5, geo));
+  ASSERT_EQ(geo.TotalSectors, 128u);
+  ASSERT_TRUE(ReadSectors(5, 100, 1, buffer.data()));
+  EXPECT_EQ(queries(), 5);
+  EXPECT_EQ(DiskState().NtDriveGeometry.TotalSectors, 128u);
+  EXPECT_EQ(buffer.Bytes(0, 512), Expected('X', 100 * 512, 512));
+}
+
 TEST_F(ReadsNT, FailedOpenIsTriedAgainAtTheNextRead) {
   auto& drive = AddDisk('E', 16);
   drive.openError = ERROR_NOT_READY;
@@ -218,6 +284,21 @@ TEST_F(ReadsNT, SeeksPast4GiBWithTheHighPartAndTakesAnAllOnesLowPartAsAGoodSeek)
 
   ASSERT_TRUE(ReadSectors(6, 0x55555555u, 1, buffer.data()));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.data()), 3), "ALL");
+}
+
+TEST_F(ReadsNT, ADriveOf3TiBIsReadToItsLastSector) {
+  constexpr std::uint64_t kSectors = std::uint64_t{3} << 31;  // 3 TiB of 512-byte sectors
+  const std::vector<std::uint8_t> mark = {'l', 'a', 's', 't'};
+  win32::DescribedDrive e{.letter = 'E'};
+  e.medium = win32::MarkedZeros(kSectors * 512, {{(kSectors - 1) * 512, mark}});
+  machine.AddDrive(e);
+  TDriveGeometry geo{};
+  ASSERT_TRUE(GetDriveGeometry(5, geo));
+  EXPECT_EQ(geo.TotalSectors, kSectors);
+  LowBuffer buffer(2 * 512);
+  ASSERT_TRUE(ReadSectors(5, kSectors - 2, 2, buffer.data()));
+  EXPECT_EQ(ReadOffsets(machine), std::vector<std::uint64_t>{(kSectors - 2) * 512});
+  EXPECT_EQ(buffer.Bytes(512, 4), mark);
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ std::string MediaText(UINT DriveType) {
   }
 }
 
-std::string CapacityText(std::uint32_t TotalSectors, std::uint32_t BytesPerSector) {
-  // In extended precision the division by 1024 and the product are exact, so
-  // KB is the size in bytes / 1024, an exact half going to the even neighbour
+std::string CapacityText(std::uint64_t TotalSectors, std::uint32_t BytesPerSector) {
+  // In extended precision (a 64-bit mantissa) the division by 1024 and the
+  // product are exact for any size below 2^64 bytes, so KB is the size in
+  // bytes / 1024, an exact half going to the even neighbour
   // (the rounding mode the program runs in and never changes).
   const long double exact = static_cast<long double>(TotalSectors) / 1024.0L * BytesPerSector;
   const long double kb = std::nearbyintl(exact);

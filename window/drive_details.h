@@ -10,4 +10,4 @@
 std::string MediaText(UINT DriveType);
 
 // The capacity in KB, MB or GB with two decimals and the user's separator.
-std::string CapacityText(std::uint32_t TotalSectors, std::uint32_t BytesPerSector);
+std::string CapacityText(std::uint64_t TotalSectors, std::uint32_t BytesPerSector);

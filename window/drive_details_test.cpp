@@ -9,7 +9,8 @@ namespace {
 TEST(DriveDetails, CapacityTexts) {
   DecimalSeparator() = '.';
   struct Row {
-    std::uint32_t sectors, bytes;
+    std::uint64_t sectors;
+    std::uint32_t bytes;
     const char* text;
   };
   const Row rows[] = {
@@ -24,6 +25,8 @@ TEST(DriveDetails, CapacityTexts) {
       {0, 512, "0.00 KB"},
       {100, 0, "0.00 KB"},
       {4294967295u, 4096, "16384.00 GB"},  // nothing overflows
+      {std::uint64_t{1} << 32, 512, "2048.00 GB"},
+      {std::uint64_t{3} << 31, 512, "3072.00 GB"},  // 3 TiB
   };
   for (const Row& r : rows) EXPECT_EQ(CapacityText(r.sectors, r.bytes), r.text) << r.sectors << " x " << r.bytes;
 }

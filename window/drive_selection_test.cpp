@@ -67,6 +67,10 @@ TEST_F(DriveSelection, ShowsTheDetailsAndFitsTheSectorsReadAtOnce) {
       {'G', DRIVE_REMOVABLE, 150, 1024, "Removable", "150.00 KB", 2000, 1},  // 150 div 100 is 1
       {'H', DRIVE_REMOVABLE, 99, 4096, "Removable", "396.00 KB", 500, 1},   // 0 brought up to 1
       {'I', DRIVE_UNKNOWN, 16, 512, "", "8.00 KB", 4000, 1},
+      {'J', DRIVE_FIXED, std::int64_t{3} << 31, 512, "Fixed", "3072.00 GB", 4000, 4000},  // 3 TiB
+      {'K', DRIVE_FIXED, std::int64_t{1} << 32, 512, "Fixed", "2048.00 GB", 4000, 4000},
+      // Sectors div 100 is 2^32 + 5, beyond what the spin edit takes.
+      {'L', DRIVE_FIXED, ((std::int64_t{1} << 32) + 5) * 100, 512, "Fixed", "204800.00 GB", 4000, 4000},
   };
   for (const Row& r : rows) Add(r.letter, r.type, Geometry(r.sectors, r.bytes));
   TMainForm& f = Window();

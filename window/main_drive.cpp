@@ -1,4 +1,6 @@
 // Selecting a drive: its geometry, its details and the read settings it allows.
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "platform/vcl/rtl/sysutils.h"
@@ -39,5 +41,7 @@ void TMainForm::ListBoxDrivesClick(TObject* /*Sender*/) {
   SpinEditSecAtOnce->SetMinValue(1);
   if (FDriveInfo.BytesPerSector != 0)
     SpinEditSecAtOnce->SetMaxValue(static_cast<int>(TransferBufferSize / FDriveInfo.BytesPerSector));
-  SpinEditSecAtOnce->SetValue(static_cast<int>(FDriveInfo.TotalSectors / 100));
+  // Past the spin edit's int the value is brought within bounds all the same.
+  const std::uint64_t preset = FDriveInfo.TotalSectors / 100;
+  SpinEditSecAtOnce->SetValue(static_cast<int>(std::min<std::uint64_t>(preset, INT_MAX)));
 }

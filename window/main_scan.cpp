@@ -1,7 +1,6 @@
 // The scan: reads the selected drive chunk by chunk and carves every file
 // that begins in one of its sectors into a numbered output file.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -15,6 +14,7 @@
 #include "platform/vcl/rtl/sysutils.h"
 #include "window/main.h"
 #include "window/name_search.h"
+#include "window/scan_steps.h"
 
 namespace {
 
@@ -50,12 +50,6 @@ class ScanCleanup {
   TMainForm& form_;
 };
 
-// Percent of the drive processed before `sector`, halves to the even one
-// (the rounding mode the program runs in and never changes).
-int ProgressPercent(std::uint32_t sector, std::uint32_t total) {
-  return static_cast<int>(std::nearbyint(static_cast<double>(sector) / static_cast<double>(total) * 100.0));
-}
-
 }  // namespace
 
 void TMainForm::ButtonStartClick(TObject* /*Sender*/) {
@@ -77,7 +71,7 @@ void TMainForm::ButtonStartClick(TObject* /*Sender*/) {
   ListBoxDrives->SetEnabled(false);
   LabelInfoReadErrors->SetCaption("0");
   std::int32_t ImagesFound = 0;
-  std::int32_t ReadErrors = 0;
+  FailedAttempts ReadErrors;
   std::int32_t NameOffset = 0;
   FCancel = false;
   LabelInfoStatus->SetCaption("busy");
@@ -101,29 +95,28 @@ void TMainForm::ButtonStartClick(TObject* /*Sender*/) {
   ScanCleanup cleanup(*this);
   cleanup.buffer = std::make_unique<TMemBlock>(ScanBufferSize);  // EOutOfMemory leaves the handler
   auto* ScanBuffer = static_cast<std::uint8_t*>(cleanup.buffer->get());
-  const std::uint32_t TotalSectors = FDriveInfo.TotalSectors;
-  std::uint32_t Sector = 0;
+  const std::uint64_t TotalSectors = FDriveInfo.TotalSectors;
+  std::uint64_t Sector = 0;
   std::string FileName;
   std::string Ext;
 
   try {
     while (Sector < TotalSectors && !FCancel && !StopScan) {
-      std::uint16_t Count = static_cast<std::uint64_t>(Sector) + SectorsAtOnce > TotalSectors
-                                ? static_cast<std::uint16_t>(TotalSectors - Sector)
-                                : SectorsAtOnce;
+      std::uint16_t Count = ChunkSectors(Sector, TotalSectors, SectorsAtOnce);
       std::memset(ScanBuffer, 0, std::size_t{Count} * bytesPerSector);
-      for (std::int32_t failed = 0; !ReadSectors(FDrive, Sector, Count, ScanBuffer);) {
+      ReadErrors.NewChunk();
+      while (!ReadSectors(FDrive, Sector, Count, ScanBuffer)) {
         // Retry with the chunk's first sector alone; it is processed whatever
         // the retries give.
         Count = 1;
-        ++ReadErrors;
+        const bool again = ReadErrors.Count(RetryCount);
         Application->ProcessMessages();
-        LabelInfoReadErrors->SetCaption(IntToStr(ReadErrors));
-        if (++failed > RetryCount) break;
+        LabelInfoReadErrors->SetCaption(IntToStr(ReadErrors.total));
+        if (!again) break;
       }
 
       for (std::uint16_t k = 0; k < Count; ++k) {
-        LabelInfoCurrentSector->SetCaption(IntToStr(Sector));
+        LabelInfoCurrentSector->SetCaption(UIntToStr(Sector));
         Application->ProcessMessages();
         ProgressBar->SetPosition(ProgressPercent(Sector, TotalSectors));
         const std::uint8_t* sector = ScanBuffer + std::size_t{k} * bytesPerSector;

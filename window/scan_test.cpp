@@ -2,6 +2,8 @@
 // the window shows, and how every kind of end leaves it.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/vcl/rtl/memory.h"
 #include "window/scan_test_support.h"
 
@@ -64,10 +66,12 @@ TEST_F(CardScan, ReadsInChunksOfTheSettingAndNeverPastTheDrive) {
 
 TEST_F(CardScan, UnreadableSectorGoesIntoItsFileAsZerosAfterEveryRetry) {
   struct Row {
-    int retries;
+    const char* retries;
     int attemptsOnTheBadChunk;
   };
-  for (const Row row : {Row{0, 1}, Row{1, 2}, Row{-3, 1}}) {
+  // Typed: a negative value acts as 0, and text past the 32 bits of the
+  // spin edit's value is no number, which reads as its minimum, 0.
+  for (const Row row : {Row{"0", 1}, Row{"1", 2}, Row{"-3", 1}, Row{"99999999999", 1}}) {
     SCOPED_TRACE(row.retries);
     std::filesystem::remove_all(dest_);
     std::filesystem::create_directory(dest_);
@@ -76,7 +80,7 @@ TEST_F(CardScan, UnreadableSectorGoesIntoItsFileAsZerosAfterEveryRetry) {
     TMainForm& f = Insert(card, {{.sector = 4}});
     f.SpinEditSecAtOnce->SetValue(4);
     f.SpinEditRetryCount->SetValue(0);
-    f.SpinEditRetryCount->SetText(std::to_string(row.retries));  // typed: a negative value acts as 0
+    f.SpinEditRetryCount->SetText(row.retries);
     Scan();
     // Chunks 0-3, then 4-7 fails: only sector 4 (as zeros), then 5-8 and 9-11.
     std::string expected = card.Sectors(0, 4) + std::string(kSector, '\0') + card.Sectors(5, 12);
@@ -86,6 +90,40 @@ TEST_F(CardScan, UnreadableSectorGoesIntoItsFileAsZerosAfterEveryRetry) {
     machine_.events.clear();
     ExpectControlsAfterTheScan(f);
   }
+}
+
+// Sectors 4 and 8 never read. Chunk 4-7 fails three times at 4; chunks 5-8,
+// 6-9 and 7-10 fail once each at 8 before their first sector reads alone;
+// chunk 8-11 fails three times again: each chunk has its own retries.
+TEST_F(CardScan, TheReadErrorLabelCountsEveryFailedAttempt) {
+  Card card(12);
+  card.Jpg(0);
+  TMainForm* form = nullptr;
+  std::vector<std::string> shownAtTheBadSectors;
+  TMainForm& f = Insert(card, {{.sector = 4}, {.sector = 8}}, [&](std::uint64_t offset) {
+    if ((offset == 4 * kSector || offset == 8 * kSector) && form)
+      shownAtTheBadSectors.push_back(form->LabelInfoReadErrors->Caption());
+  });
+  form = &f;
+  f.SpinEditSecAtOnce->SetValue(4);
+  f.SpinEditRetryCount->SetValue(2);
+  Scan();
+  shownAtTheBadSectors.push_back(f.LabelInfoReadErrors->Caption());
+  EXPECT_EQ(shownAtTheBadSectors, (std::vector<std::string>{"0", "1", "2", "6", "7", "8", "9"}));
+}
+
+TEST_F(CardScan, TheCurrentSectorAndTheBarFollowTheScan) {
+  Card card(10);
+  card.Jpg(0);
+  TMainForm* form = nullptr;
+  std::vector<std::pair<std::string, int>> shownAtEachRead;
+  TMainForm& f = Insert(card, {}, [&](std::uint64_t) {
+    if (form) shownAtEachRead.emplace_back(form->LabelInfoCurrentSector->Caption(), form->ProgressBar->Position());
+  });
+  form = &f;
+  f.SpinEditSecAtOnce->SetValue(4);
+  Scan();
+  EXPECT_EQ(shownAtEachRead, (std::vector<std::pair<std::string, int>>{{"", 0}, {"3", 30}, {"7", 70}}));
 }
 
 TEST_F(CardScan, ARetryThatSucceedsProcessesTheChunksFirstSectorOnly) {
@@ -262,12 +300,14 @@ TEST_F(CardScan, CancelBetweenSectorsStillWritesTheSectorInHand) {
   card.Jpg(0);
   TMainForm* form = nullptr;
   TMainForm& f = Insert(card, {}, [&](std::uint64_t offset) {
-    if (offset == 4 * kSector && form) PostClick(*form->ButtonCancel);
+    if (offset == 4 * kSector && form) PostClick(*std::exchange(form, nullptr)->ButtonCancel);
   });
   form = &f;
   f.SpinEditSecAtOnce->SetValue(4);
   Scan();
   EXPECT_TRUE(SameBytes(File("image1.JPG"), card.Sectors(0, 5)));
+  Scan();  // the next scan runs to the drive's end
+  EXPECT_TRUE(SameBytes(File("image2.JPG"), card.Sectors(0, 12)));
 }
 
 TEST_F(CardScan, ClosingTheWindowEndsTheScanAndThenTheProgram) {
@@ -344,6 +384,61 @@ TEST_F(CardScan, NoScanBufferShowsTheErrorBoxAndPutsTheControlsBack) {
   EXPECT_EQ(machine_.Count("ReadFile"), 0);
   EXPECT_TRUE(Files().empty());
   ExpectControlsAfterTheScan(f);
+}
+
+// A card of another sector size put into the same drive between two scans:
+// the second scan reads it at its own sector size, as much at once as the
+// scan buffer holds, and carves it whole.
+TEST_F(CardScan, ACardOfAnotherSectorSizeIsReadAtItsOwnSize) {
+  TMainForm& f = Insert(Card(1));
+  win32::DescribedDrive& e = *machine_.FindDrive('E');
+  const auto put = [&](const Card& card, DWORD bytesPerSector) {
+    e.bytesPerSector = bytesPerSector;
+    e.medium = win32::MemoryBytes(card.Bytes());
+    f.ListBoxDrivesClick(f.ListBoxDrives);  // the user selects the drive again
+    f.SpinEditSecAtOnce->SetValue(f.SpinEditSecAtOnce->MaxValue());
+  };
+  struct Row {
+    DWORD before, after;
+  };
+  for (const Row row : {Row{2048, 512}, Row{512, 2048}}) {
+    SCOPED_TRACE(std::to_string(row.before) + " to " + std::to_string(row.after));
+    Card first(16000);  // 8,192,000 bytes
+    first.Jpg(0);
+    put(first, row.before);
+    Scan();
+    ASSERT_TRUE(SameBytes(File("image1.JPG"), first.Sectors(0, 16000)));
+    std::filesystem::remove(dest_ / "image1.JPG");
+
+    Card second(16000);
+    for (std::size_t s = 0; s < 16000; ++s) second.Fill(s, static_cast<std::uint8_t>(0x20 + s % 150));
+    second.Png(0);
+    put(second, row.after);
+    Scan();
+    EXPECT_EQ(Files(), std::vector<std::string>{"image1.PNG"});
+    EXPECT_TRUE(SameBytes(File("image1.PNG"), second.Sectors(0, 16000)));
+    EXPECT_EQ(f.LabelInfoReadErrors->Caption(), "0");
+    std::filesystem::remove(dest_ / "image1.PNG");
+  }
+}
+
+// Sector numbers past 32 bits: a drive of exactly 2^32 sectors is scanned
+// from its start (the scan's arithmetic near its end is tested apart).
+TEST_F(CardScan, ADriveOf2To32SectorsIsScanned) {
+  TMainForm& f = Insert(Card(1));
+  TMainForm* form = &f;
+  constexpr std::uint64_t kSectors = std::uint64_t{1} << 32;
+  const std::vector<std::uint8_t> jpg = {0xFF, 0xD8, 0xFF, 0xE0};
+  machine_.FindDrive('E')->medium = std::make_shared<HookedBytes>(
+      win32::MarkedZeros(kSectors * kSector, {{0, jpg}}), [&](std::uint64_t offset) {
+        if (offset == 8 * kSector && form) PostClick(*std::exchange(form, nullptr)->ButtonCancel);
+      });
+  f.ListBoxDrivesClick(f.ListBoxDrives);
+  f.SpinEditSecAtOnce->SetValue(4);
+  Scan();
+  std::string expected(9 * kSector, '\0');
+  std::copy(jpg.begin(), jpg.end(), expected.begin());
+  EXPECT_TRUE(SameBytes(File("image1.JPG"), expected));
 }
 
 }  // namespace

@@ -51,19 +51,22 @@ class Card {
   std::vector<std::uint8_t> bytes_;
 };
 
-// A medium that runs a hook on every read that reaches it.
+// A medium that runs a hook on every read that reaches it, also one that
+// fails at its first sector.
 class HookedBytes : public win32::Backing {
  public:
   HookedBytes(std::vector<std::uint8_t> bytes, std::function<void(std::uint64_t)> hook)
+      : HookedBytes(win32::MemoryBytes(std::move(bytes)), std::move(hook)) {}
+  HookedBytes(std::shared_ptr<win32::Backing> bytes, std::function<void(std::uint64_t)> hook)
       : bytes_(std::move(bytes)), hook_(std::move(hook)) {}
-  std::uint64_t Size() const override { return bytes_.size(); }
+  std::uint64_t Size() const override { return bytes_->Size(); }
   void ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const override {
     if (hook_) hook_(offset);
-    std::memcpy(into.data(), bytes_.data() + offset, into.size());
+    bytes_->ReadAt(offset, into);
   }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  std::shared_ptr<win32::Backing> bytes_;
   std::function<void(std::uint64_t)> hook_;
 };
 

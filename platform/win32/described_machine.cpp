@@ -43,7 +43,30 @@ class ImageFileBacking : public Backing {
   std::uint64_t size_;
 };
 
+class MarkedZerosBacking : public Backing {
+ public:
+  MarkedZerosBacking(std::uint64_t size, std::map<std::uint64_t, std::vector<std::uint8_t>> marks)
+      : size_(size), marks_(std::move(marks)) {}
+  std::uint64_t Size() const override { return size_; }
+  void ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const override {
+    std::memset(into.data(), 0, into.size());
+    const std::uint64_t end = offset + into.size();
+    for (const auto& [at, bytes] : marks_) {
+      const std::uint64_t from = std::max(at, offset), to = std::min(at + bytes.size(), end);
+      if (from < to) std::memcpy(into.data() + (from - offset), bytes.data() + (from - at), to - from);
+    }
+  }
+
+ private:
+  std::uint64_t size_;
+  std::map<std::uint64_t, std::vector<std::uint8_t>> marks_;
+};
+
 }  // namespace
+
+std::shared_ptr<Backing> MarkedZeros(std::uint64_t size, std::map<std::uint64_t, std::vector<std::uint8_t>> marks) {
+  return std::make_shared<MarkedZerosBacking>(size, std::move(marks));
+}
 
 std::shared_ptr<Backing> MemoryBytes(std::vector<std::uint8_t> bytes) {
   return std::make_shared<MemoryBacking>(std::move(bytes));
@@ -109,7 +132,8 @@ IoResult DescribedMachine::ReadMedium(DescribedDrive& drive, std::uint64_t offse
     end = std::max(offset, from);
     break;
   }
-  if (end > offset) drive.medium->ReadAt(offset, into.first(static_cast<std::size_t>(end - offset)));
+  // Also a read that fails at its first sector reaches the medium.
+  if (offset < drive.medium->Size()) drive.medium->ReadAt(offset, into.first(static_cast<std::size_t>(end - offset)));
   return {error, static_cast<DWORD>(end - offset)};
 }
 

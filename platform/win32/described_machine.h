@@ -31,6 +31,9 @@ class Backing {
 std::shared_ptr<Backing> MemoryBytes(std::vector<std::uint8_t> bytes);
 // Null when the file cannot be opened.
 std::shared_ptr<Backing> ImageFile(const std::string& path);
+// `size` bytes of zeros but for the marked runs, by their byte offsets: a
+// medium of any size that holds nothing in memory but its marks.
+std::shared_ptr<Backing> MarkedZeros(std::uint64_t size, std::map<std::uint64_t, std::vector<std::uint8_t>> marks);
 
 inline constexpr int kAlways = -1;
 struct SectorFault {

@@ -14,3 +14,4 @@ std::string UpperCase(std::string_view S) {
 }
 
 std::string IntToStr(std::int64_t Value) { return std::to_string(Value); }
+std::string UIntToStr(std::uint64_t Value) { return std::to_string(Value); }

@@ -16,3 +16,5 @@ std::string UpperCase(std::string_view S);
 
 // Decimal text without separators.
 std::string IntToStr(std::int64_t Value);
+// The same for the whole unsigned 64-bit range.
+std::string UIntToStr(std::uint64_t Value);

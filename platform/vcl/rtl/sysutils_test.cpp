@@ -17,6 +17,8 @@ TEST(SysUtils, UpperCaseChangesOnlyAsciiLetters) {
 TEST(SysUtils, IntToStrOfWideUnsignedValues) {
   EXPECT_EQ(IntToStr(std::int64_t{4294967295u}), "4294967295");
   EXPECT_EQ(IntToStr(0), "0");
+  EXPECT_EQ(UIntToStr(std::uint64_t{6442450943}), "6442450943");
+  EXPECT_EQ(UIntToStr(UINT64_MAX), "18446744073709551615");
 }
 
 }  // namespace

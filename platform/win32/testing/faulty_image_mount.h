@@ -69,7 +69,10 @@ class FaultyImageMount {
       int status = 0;
       if (waitpid(server_, &status, WNOHANG) == server_) {
         server_ = -1;
-        error_ = "the FUSE test server ended without mounting (exit status " + std::to_string(status) + ")";
+        error_ = "the FUSE test server ended without mounting (" +
+                 (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                    : "signal " + std::to_string(WTERMSIG(status))) +
+                 "; see its message above)";
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -124,9 +124,9 @@ int main(int argc, char** argv) {
   ops.readdir = ReadDir;
   ops.open = Open;
   ops.read = Read;
-  // Foreground, one thread; unmounted by fusermount3 when the server ends.
+  // Foreground, one thread; the server unmounts as it ends.
   std::string program = argv[0], foreground = "-f", single = "-s", option = "-o",
-              options = "ro,auto_unmount,fsname=faulty_image", mountpoint = argv[2];
+              options = "ro,fsname=faulty_image", mountpoint = argv[2];
   char* args[] = {program.data(), foreground.data(), single.data(), option.data(), options.data(), mountpoint.data()};
   return fuse_main(static_cast<int>(std::size(args)), args, &ops, nullptr);
 }

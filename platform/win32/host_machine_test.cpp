@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,35 @@ TEST_F(HostLoop, AttachedImageIsAFixedVolumeThatReadsItsBytes) {
 TEST_F(HostLoop, NeverOpensAVolumeForWriting) {
   EXPECT_EQ(Open(GENERIC_READ | GENERIC_WRITE), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+// A device that took the listed one's name since the listing is not opened
+// as that volume: the drive answers as one without a medium.
+TEST_F(HostLoop, OpensOnlyTheDeviceItWasListedAs) {
+  const std::vector<win32::HostVolume> volumes = HostMachine::Volumes();
+  const auto listed = std::find_if(volumes.begin(), volumes.end(),
+                                   [&](const win32::HostVolume& v) { return v.letter == letter_; });
+  ASSERT_NE(listed, volumes.end());
+  ASSERT_TRUE(listed->sequence) << "a loop device's image is told apart by its disk sequence number";
+  win32::HostVolume otherImage = *listed, otherDevice = *listed;
+  ++*otherImage.sequence;
+  ++otherDevice.number;
+  const struct {
+    const char* what;
+    const win32::HostVolume& volume;
+    bool answers;
+  } cases[] = {{"as listed", *listed, true}, {"another image", otherImage, false}, {"another device", otherDevice, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DWORD error = ERROR_GEN_FAILURE;
+    const std::unique_ptr<win32::Device> device = win32::OpenHostVolume(c.volume, error);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(error, NO_ERROR);
+    DISK_GEOMETRY g{};
+    const win32::IoResult answer =
+        device->Control(IOCTL_DISK_GET_DRIVE_GEOMETRY, {}, {reinterpret_cast<std::uint8_t*>(&g), sizeof g});
+    EXPECT_EQ(answer.error, c.answers ? NO_ERROR : ERROR_NOT_READY);
+  }
 }
 
 // A device as the host lists it: "loop0#3" is loop0 attached with sequence

@@ -1,5 +1,6 @@
 // A host volume's block device: reads with pread through the page cache,
-// geometry from the kernel.
+// and what fails there once more straight from the device; geometry from
+// the kernel.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -109,7 +110,7 @@ class HostVolumeDevice : public Device {
 
   // Reads `into` from `offset` on with direct I/O, whole blocks at a time
   // through an aligned buffer; a short read at the volume's end, as above.
-  // `failed` is the answer when the buffer cannot be had.
+  // `failed` is the page cache's answer, kept when this cannot do better.
   IoResult ReadDirect(std::uint64_t offset, std::span<std::uint8_t> into, DWORD failed) {
     if (!bounce_) bounce_.reset(static_cast<std::uint8_t*>(std::aligned_alloc(4096, kBounceBytes)));
     if (!bounce_) return {failed, 0};
@@ -121,7 +122,11 @@ class HostVolumeDevice : public Device {
       const std::size_t ask = static_cast<std::size_t>(std::min<std::uint64_t>(alignedEnd - from, kBounceBytes));
       const ssize_t n = pread(direct_, bounce_.get(), ask, static_cast<off_t>(from));
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return {FromErrno(errno), static_cast<DWORD>(done)};
+      if (n < 0) {
+        // A device that refuses direct I/O leaves the page cache's answer.
+        const DWORD error = FromErrno(errno);
+        return {error == ERROR_INVALID_PARAMETER ? failed : error, static_cast<DWORD>(done)};
+      }
       if (static_cast<std::uint64_t>(n) <= at - from) break;  // the volume's end
       const std::size_t got = std::min<std::size_t>(static_cast<std::size_t>(n) - (at - from), into.size() - done);
       std::memcpy(into.data() + done, bounce_.get() + (at - from), got);

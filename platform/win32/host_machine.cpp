@@ -1,110 +1,68 @@
-// The host machine: which volumes the host has and which drive letter each
-// gets (from sysfs), and the calls that it answers from them.
+// The host machine: the letters given to the host's volumes, kept for the
+// run, and the calls that it answers from them.
 #include "platform/win32/host_machine.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <tuple>
 
 namespace win32 {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadLine(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  return line;
+char FreeLetter(const std::vector<HostVolume>& given, bool floppy) {
+  const auto taken = [&](char letter) {
+    return std::any_of(given.begin(), given.end(), [&](const HostVolume& v) { return v.letter == letter; });
+  };
+  if (floppy)
+    for (const char letter : {'A', 'B'})
+      if (!taken(letter)) return letter;
+  for (char letter = 'C'; letter <= 'Z'; ++letter)
+    if (!taken(letter)) return letter;
+  return 0;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-struct Candidate {
-  int rank;  // 0 floppy, 1 disk, 2 CD drive, 3 loop device and the rest
-  std::string name;
-  UINT type;
-};
-
-// "loop10" after "loop9": digit runs compare as numbers.
-bool NaturalLess(const std::string& a, const std::string& b) {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
-      std::size_t ie = i, je = j;
-      while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie]))) ++ie;
-      while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je]))) ++je;
-      const auto na = std::stoull(a.substr(i, ie - i)), nb = std::stoull(b.substr(j, je - j));
-      if (na != nb) return na < nb;
-      i = ie;
-      j = je;
-    } else {
-      if (a[i] != b[j]) return a[i] < b[j];
-      ++i;
-      ++j;
-    }
-  }
-  return a.size() - i < b.size() - j;
+// The letters of this run: one table for the process, brought up to date
+// with the host's block devices at every call that names a drive.
+const std::vector<HostVolume>& Drives() {
+  static std::vector<HostVolume> given;
+  GiveLetters(given, HostBlockVolumes());
+  return given;
 }
 
-UINT KindOf(const fs::path& block, const std::string& name) {
-  if (StartsWith(name, "sr") || ReadLine(block / "device" / "type") == "5") return DRIVE_CDROM;
-  if (StartsWith(name, "ram") || StartsWith(name, "zram")) return DRIVE_RAMDISK;
-  if (StartsWith(name, "fd") || ReadLine(block / "removable") == "1") return DRIVE_REMOVABLE;
-  return DRIVE_FIXED;
-}
-
-int RankOf(const std::string& name, UINT type) {
-  if (StartsWith(name, "fd")) return 0;
-  if (type == DRIVE_CDROM) return 2;
-  if (StartsWith(name, "loop") || type == DRIVE_RAMDISK) return 3;
-  return 1;
-}
-
-void AddBlockDevice(const fs::path& block, std::vector<Candidate>& out) {
-  const std::string name = block.filename().string();
-  const UINT type = KindOf(block, name);
-  const int rank = RankOf(name, type);
-  std::vector<std::string> partitions;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(block, ec))
-    if (fs::exists(entry.path() / "partition")) partitions.push_back(entry.path().filename().string());
-  if (!partitions.empty()) {
-    for (const auto& partition : partitions) out.push_back({rank, partition, type});
-    return;
-  }
-  // An empty card reader or CD drive keeps its letter; an empty loop device or RAM disk gets none.
-  const bool empty = ReadLine(block / "size") == "0";
-  if (empty && type != DRIVE_REMOVABLE && type != DRIVE_CDROM) return;
-  out.push_back({rank, name, type});
+const HostVolume* DriveOf(char letter) {
+  const std::vector<HostVolume>& drives = Drives();
+  const auto it = std::find_if(drives.begin(), drives.end(), [&](const HostVolume& v) { return v.letter == letter; });
+  return it == drives.end() ? nullptr : &*it;
 }
 
 }  // namespace
 
-std::vector<HostVolume> HostMachine::Volumes() {
-  std::vector<Candidate> candidates;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/sys/block", ec)) AddBlockDevice(entry.path(), candidates);
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.rank != b.rank) return a.rank < b.rank;
-    return NaturalLess(a.name, b.name);
-  });
-  std::vector<HostVolume> volumes;
-  char floppy = 'A', next = 'C';
-  for (const auto& c : candidates) {
-    char& letter = c.rank == 0 && floppy <= 'B' ? floppy : next;
-    if (letter > 'Z') continue;
-    volumes.push_back({letter++, "/dev/" + c.name, c.type});
-  }
-  return volumes;
+bool SameDevice(const HostVolume& a, const HostVolume& b) {
+  return a.device == b.device && a.number == b.number && a.sequence == b.sequence;
 }
 
+void GiveLetters(std::vector<HostVolume>& given, std::span<const HostVolume> now) {
+  const auto in = [](const auto& volumes, const HostVolume& volume) {
+    return std::any_of(volumes.begin(), volumes.end(), [&](const HostVolume& v) { return SameDevice(v, volume); });
+  };
+  for (HostVolume& volume : given) volume.present = in(now, volume);
+  for (const HostVolume& volume : now) {
+    if (in(given, volume)) continue;
+    const char letter = FreeLetter(given, volume.floppy);
+    if (letter == 0) continue;  // past Z: no letter
+    HostVolume lettered = volume;
+    lettered.letter = letter;
+    lettered.present = true;
+    given.insert(std::upper_bound(given.begin(), given.end(), letter,
+                                  [](char l, const HostVolume& v) { return l < v.letter; }),
+                 std::move(lettered));
+  }
+}
+
+std::vector<HostVolume> HostMachine::Volumes() { return Drives(); }
+
 std::optional<char> HostMachine::LetterOf(std::string_view device) {
-  for (const auto& v : Volumes())
-    if (v.device == device) return v.letter;
+  for (const auto& v : Drives())
+    if (v.present && v.device == device) return v.letter;
   return std::nullopt;
 }
 
@@ -122,26 +80,23 @@ Opened HostMachine::Open(std::string_view name, DWORD access, DWORD, DWORD, DWOR
   if (!letter) return {nullptr, ERROR_FILE_NOT_FOUND};
   // Raw sectors are never written.
   if ((access & GENERIC_WRITE) != 0) return {nullptr, ERROR_ACCESS_DENIED};
-  for (const auto& volume : Volumes()) {
-    if (volume.letter != *letter) continue;
-    DWORD error = NO_ERROR;
-    std::unique_ptr<Device> device = OpenHostVolume(volume, error);
-    return {std::move(device), error};
-  }
-  return {nullptr, ERROR_FILE_NOT_FOUND};
+  const HostVolume* volume = DriveOf(*letter);
+  if (volume == nullptr) return {nullptr, ERROR_FILE_NOT_FOUND};
+  if (!volume->present) return {NoMediumVolume(), NO_ERROR};
+  DWORD error = NO_ERROR;
+  std::unique_ptr<Device> device = OpenHostVolume(*volume, error);
+  return {std::move(device), error};
 }
 
 UINT HostMachine::DriveType(std::string_view root) {
   const std::optional<char> letter = RootLetter(root);
-  if (letter)
-    for (const auto& volume : Volumes())
-      if (volume.letter == *letter) return volume.type;
-  return DRIVE_NO_ROOT_DIR;
+  const HostVolume* volume = letter ? DriveOf(*letter) : nullptr;
+  return volume != nullptr ? volume->type : DRIVE_NO_ROOT_DIR;
 }
 
 std::optional<std::string> HostMachine::DriveRoots() {
   std::string roots;
-  for (const auto& volume : Volumes()) roots += std::string{volume.letter, ':', '\\'};
+  for (const auto& volume : Drives()) roots += std::string{volume.letter, ':', '\\'};
   return roots;
 }
 

@@ -27,34 +27,44 @@ inline std::string FirstLineOf(const std::string& command) {
   return text;
 }
 
-// Letters of loop devices follow their names, so attaching, detaching and
-// listing the host's volumes in several test processes at once is done one
-// process at a time, under this lock.
+// Attaching, detaching and listing the host's volumes in several test
+// processes at once is done one process at a time, under this lock, so
+// that a process sees only the devices it attached come and go. Within a
+// process the lock nests: a test may hold several loop devices at once.
 class LoopDeviceLock {
  public:
-  LoopDeviceLock() : fd_(open("/tmp/tessaly-loop-devices.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  LoopDeviceLock() {
+    if (holders_++ == 0) {
+      fd_ = open("/tmp/tessaly-loop-devices.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      if (fd_ >= 0) flock(fd_, LOCK_EX);
+    }
   }
   ~LoopDeviceLock() {
-    if (fd_ >= 0) close(fd_);  // releases the lock
+    if (--holders_ == 0 && fd_ >= 0) {
+      close(fd_);  // releases the lock
+      fd_ = -1;
+    }
   }
   LoopDeviceLock(const LoopDeviceLock&) = delete;
   LoopDeviceLock& operator=(const LoopDeviceLock&) = delete;
 
  private:
-  int fd_;
+  static inline int holders_ = 0;
+  static inline int fd_ = -1;
 };
 
 class LoopDevice {
  public:
-  explicit LoopDevice(const std::string& image) {
+  // On the first free loop device, or on `on` ("/dev/loop3") when given.
+  explicit LoopDevice(const std::string& image, const std::string& on = {}) {
     if (geteuid() != 0) {
       error_ = "loop devices need root";
     } else if (access("/dev/loop-control", F_OK) != 0) {
       error_ = "this machine has no loop devices (/dev/loop-control is missing)";
     } else {
-      device_ = FirstLineOf("losetup -r -f --show '" + image + "' 2>/dev/null");
-      if (device_.empty()) error_ = "losetup -r -f --show failed: no free loop device or no losetup";
+      const std::string where = on.empty() ? "-f" : "'" + on + "'";
+      device_ = FirstLineOf("losetup -r --show " + where + " '" + image + "' 2>/dev/null");
+      if (device_.empty()) error_ = "losetup -r --show " + where + " failed: no free loop device or no losetup";
     }
   }
   ~LoopDevice() {

@@ -53,9 +53,12 @@ int PixelSizeForCell(const QFont& base, int cellHeight) {
 
 QFont ToQFont(const TFont& Font) {
   QFont f(FaceFor(Font.Name()));
-  // The character set is handed on with the face: its own face comes next.
+  // The character set is handed on with the face. A set whose script has a
+  // face of its own is drawn and measured in that face, as the system's font
+  // mapper puts a face of the set in the named one's place: a cell measured
+  // on the named face would not hold the script's taller lines.
   if (const QString charsetFace = FaceForCharset(Font.Charset()); !charsetFace.isEmpty())
-    f.setFamilies({f.family(), charsetFace});
+    f.setFamilies({charsetFace, f.family()});
   const TFontStyles style = Font.Style();
   f.setBold(style.Contains(fsBold));
   f.setItalic(style.Contains(fsItalic));

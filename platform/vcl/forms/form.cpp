@@ -73,8 +73,8 @@ namespace {
 // The system's minimum tracking size: no sizeable window, neither dragged
 // by the user nor sized by the program, gets narrower or lower than this
 // outer size (the caption's buttons and a bit of its text).
-constexpr int MinTrackWidth = 112;
-constexpr int MinTrackHeight = 27;
+constexpr int MinTrackWidth = 136;
+constexpr int MinTrackHeight = 39;
 
 bool IsSizeable(TFormBorderStyle Style) { return Style == bsSizeable || Style == bsSizeToolWin; }
 

@@ -46,8 +46,11 @@ QRect Box(const TControl& c) { return QRect(c.Left(), c.Top(), c.Width(), c.Heig
 std::vector<QRect> TextLines(const TLabel& label) {
   auto* widget = static_cast<QLabel*>(label.Widget());
   if (!label.WordWrap()) {
-    const QSize size = widget->sizeHint();
-    return {QRect(label.Left(), label.Top(), size.width(), size.height())};
+    // A blank at the end puts no ink under what follows ("V1.47 - ").
+    QString text = widget->text();
+    while (text.endsWith(' ')) text.chop(1);
+    const QFontMetrics fm(widget->font());
+    return {QRect(label.Left(), label.Top(), fm.horizontalAdvance(text), widget->sizeHint().height())};
   }
   QTextLayout layout(widget->text(), widget->font());
   QTextOption option;

@@ -97,7 +97,8 @@ void TForm::ApplyBounds() {
   // The user cannot resize a window whose border is not sizeable.
   if (IsSizeable(borderStyle_)) {
     const Frame f = FrameOf(borderStyle_);
-    window_->setMinimumSize(std::max(0, MinTrackWidth - f.left - f.right), std::max(0, MinTrackHeight - f.top - f.bottom));
+    window_->setMinimumSize(std::max(0, MinTrackWidth - f.left - f.right),
+                            std::max(0, MinTrackHeight - f.top - f.bottom));
     window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window_->resize(ClientWidth(), ClientHeight());
   } else {

@@ -101,7 +101,9 @@ struct DisabledCase {
   const char* control;
   std::function<TControl&(Looks&)> make;
   TColor fontColour;
-  friend void PrintTo(const DisabledCase& c, std::ostream* os) { *os << c.control << " in " << std::hex << c.fontColour; }
+  friend void PrintTo(const DisabledCase& c, std::ostream* os) {
+    *os << c.control << " in " << std::hex << c.fontColour;
+  }
 };
 
 class DisabledLook : public Looks, public ::testing::WithParamInterface<DisabledCase> {};

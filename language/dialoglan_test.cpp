@@ -207,6 +207,8 @@ TEST_F(LanguageDialog, NewStartsTheEditorOnTheGuideBesideTheProgramAndStaysOpen)
   for (const win32::ProgramStart& start : started) {
     EXPECT_EQ(start.commandLine, "notepad.exe " + folder + "TRANSL.TXT");
     EXPECT_EQ(start.show, SW_SHOWNORMAL);
+    // The editor is given the guide's whole path, blanks in the folder and all.
+    EXPECT_EQ(start.arguments, std::vector<std::string>{folder + "TRANSL.TXT"});
   }
 }
 

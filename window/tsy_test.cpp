@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <utility>
 #include <string>
@@ -13,6 +15,7 @@
 #include "language/dialoglan.h"
 #include "platform/modal/modal.h"
 #include "platform/vcl/rtl/system.h"
+#include "platform/vcl/rtl/sysutils.h"
 #include "platform/win32/described_machine.h"
 #include "platform/win32/low_memory.h"
 #include "window/dialogdir.h"
@@ -25,10 +28,12 @@ win32::DescribedMachine* machine = nullptr;
 
 void OldestExitProc() { events.push_back("exit procedure before the program's, open devices " + std::to_string(machine->openDevices)); }
 
-int RunProgram() {
-  static char name[] = "tessaly";
-  static char* argv[] = {name, nullptr};
-  return RunTessaly(1, argv);
+int RunProgram(std::vector<std::string> arguments = {}) {
+  arguments.insert(arguments.begin(), "tessaly");
+  std::vector<char*> argv;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return RunTessaly(static_cast<int>(arguments.size()), argv.data());
 }
 
 // A machine that, when the disk module asks for the system's version during
@@ -107,6 +112,34 @@ TEST(Startup, EndDestroysTheWindowsThenShutsTheDiskModuleDown) {
                         "exit procedure before the program's, open devices 0",
                     }));
   EXPECT_EQ(ExitProc, nullptr);
+}
+
+TEST(Startup, QtsOwnOptionsTakeNoEffect) {
+  MachineWithAVisitor nt(win32::DescribedMachine::WindowsXP(), [] {
+    const QWidget& window = *MainForm->Widget();
+    events.push_back("running: " + window.windowTitle().toStdString() + ", " + std::to_string(window.width()) +
+                     " x " + std::to_string(window.height()) +
+                     (QGuiApplication::layoutDirection() == Qt::LeftToRight ? ", left to right" : ", mirrored") +
+                     (window.isRightToLeft() ? ", window mirrored" : ""));
+    EXPECT_EQ(MainForm->Caption(), "Tessaly");
+    EXPECT_EQ(MainForm->Width(), 544);
+    EXPECT_EQ(MainForm->Height(), 431);
+    // The program's own path is still known.
+    EXPECT_EQ(MainForm->EditDestPath->Text(), ExtractFilePath(ParamStr(0)));
+    EXPECT_FALSE(MainForm->EditDestPath->Text().empty());
+    MainForm->Close();
+  });
+  machine = &nt;
+  win32::ScopedMachine installed(nt);
+  modal::ScopedAnswerer answerer(Recorder());
+  events.clear();
+  EXPECT_EQ(RunProgram({"-reverse", "-qwindowtitle", "Other", "-qwindowgeometry", "300x200+10+10", "-style",
+                        "windows"}),
+            0);
+  const auto frame = TForm::FrameOf(bsSizeable);
+  EXPECT_EQ(events, (std::vector<std::string>{"running: Tessaly, " + std::to_string(544 - frame.left - frame.right) +
+                                              " x " + std::to_string(431 - frame.top - frame.bottom) +
+                                              ", left to right"}));
 }
 
 }  // namespace

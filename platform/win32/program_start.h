@@ -31,7 +31,8 @@ struct ProgramStart {
 
 // The host's counterpart of a command line: `explorer` opens its argument
 // with the desktop's opener (xdg-open), `notepad.exe` opens the text file
-// with it too (the desktop's text editor); other programs are run as named.
+// with it too (the desktop's text editor), the file being the whole rest of
+// the line as the editor reads it; other programs are run as named.
 ProgramStart HostProgramFor(std::string_view commandLine, UINT show);
 
 // Answers as WinExec: above 31 once the program was started, else an error.

@@ -84,6 +84,19 @@ bool Names(std::string_view program, std::string_view name) {
           SameNameIgnoringCase(base.substr(name.size()), ".exe"));
 }
 
+// The editor takes the whole rest of its command line as one file name,
+// blanks included; quotes around it are dropped.
+std::string NotepadFileName(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size() && Blank(line[at])) ++at;
+  ProgramName(line, at);
+  std::string_view rest = line.substr(at);
+  while (!rest.empty() && Blank(rest.front())) rest.remove_prefix(1);
+  while (!rest.empty() && Blank(rest.back())) rest.remove_suffix(1);
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+  return std::string(rest);
+}
+
 // Children that have ended are collected at each start, so that started
 // programs do not linger as zombies; the window waits for none of them. Only
 // the window thread starts programs.
@@ -171,8 +184,13 @@ ProgramStart HostProgramFor(std::string_view commandLine, UINT show) {
   std::vector<std::string> words = SplitCommandLine(commandLine);
   if (words.empty()) return start;
   start.program = std::move(words.front());
+  if (Names(start.program, "notepad")) {
+    start.program = "xdg-open";
+    if (std::string file = NotepadFileName(commandLine); !file.empty()) start.arguments.push_back(std::move(file));
+    return start;
+  }
   start.arguments.assign(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
-  if (Names(start.program, "explorer") || Names(start.program, "notepad")) start.program = "xdg-open";
+  if (Names(start.program, "explorer")) start.program = "xdg-open";
   return start;
 }
 

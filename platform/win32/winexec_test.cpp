@@ -66,6 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"EXPLORER.EXE http://h/", "xdg-open", {"http://h/"}},
                       MappingCase{"C:\\WINDOWS\\explorer.exe x", "xdg-open", {"x"}},
                       MappingCase{"notepad.exe /opt/tessaly/TRANSL.TXT", "xdg-open", {"/opt/tessaly/TRANSL.TXT"}},
+                      // The editor reads the rest of its line as one file name.
+                      MappingCase{"notepad.exe /home/ann/My Programs/Tessaly 1.47/TRANSL.TXT", "xdg-open",
+                                  {"/home/ann/My Programs/Tessaly 1.47/TRANSL.TXT"}},
+                      MappingCase{"NOTEPAD  \"C:\\Program Files\\T\\TRANSL.TXT\"  ", "xdg-open",
+                                  {"C:\\Program Files\\T\\TRANSL.TXT"}},
+                      MappingCase{"notepad.exe ", "xdg-open", {}},
                       MappingCase{"explorers x", "explorers", {"x"}}, MappingCase{"explorer", "xdg-open", {}},
                       MappingCase{"", "", {}}));
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -101,6 +102,19 @@ TEST(StringTable, EveryBlockIsCompleteAndWithin133Characters) {
       EXPECT_FALSE(text->empty()) << language.name << " offset " << offset;
       EXPECT_LE(CodePoints(*text).size(), 133u) << language.name << " offset " << offset;
     }
+}
+
+TEST(StringTable, FrenchPunctuationKeepsToItsWordThroughANoBreakSpace) {
+  // A wrapped line must never begin with the colon or question mark alone.
+  constexpr int kFrench = 400;
+  for (int offset = 0; offset <= 29; ++offset) {
+    const std::u32string text = CodePoints(TextOrEmpty(kFrench, offset));
+    for (std::size_t i = 1; i < text.size(); ++i)
+      if (std::u32string_view(U":?!;").find(text[i]) != std::u32string_view::npos) {
+        EXPECT_NE(text[i - 1], U' ') << "offset " << offset;
+      }
+  }
+  EXPECT_EQ(TextOrEmpty(kFrench, 21), "Nombre de tentatives\u00A0:");
 }
 
 TEST(StringTable, EnglishBlockAsTheProgramShowsIt) {

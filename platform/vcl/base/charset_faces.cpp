@@ -16,7 +16,9 @@ struct CharsetFaces {
 };
 
 const std::array<CharsetFaces, 4> HanCharsets = {{
-    {SHIFTJIS_CHARSET, QFontDatabase::Japanese, {"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic", "VL PGothic"}},
+    // A face whose line is its em comes first: in a cell of 13 pixels it
+    // draws 12-pixel characters, where a taller line leaves them at 8.
+    {SHIFTJIS_CHARSET, QFontDatabase::Japanese, {"IPAPGothic", "VL PGothic", "Noto Sans CJK JP", "Noto Sans JP"}},
     {HANGEUL_CHARSET, QFontDatabase::Korean, {"Noto Sans CJK KR", "Noto Sans KR", "NanumGothic", "UnDotum"}},
     {GB2312_CHARSET, QFontDatabase::SimplifiedChinese,
      {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Zen Hei", "AR PL UMing CN"}},

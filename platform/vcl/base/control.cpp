@@ -112,11 +112,16 @@ void TControl::AdoptParentFont(const TFont& ParentFontValue) {
 void TControl::FontChanged() {
   if (!adoptingFont_) parentFont_ = false;
   widget_->setFont(vcl::ToQFont(font_));
+  // The font's colour is the enabled control's; a disabled one draws its
+  // text in the system's grey, whatever its font's colour.
   QPalette p = widget_->palette();
   const QColor text = vcl::ToQColor(font_.Color());
-  p.setColor(QPalette::WindowText, text);
-  p.setColor(QPalette::ButtonText, text);
-  p.setColor(QPalette::Text, text);
+  const QColor grayed = vcl::ToQColor(clGrayText);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    p.setColor(QPalette::Active, role, text);
+    p.setColor(QPalette::Inactive, role, text);
+    p.setColor(QPalette::Disabled, role, grayed);
+  }
   widget_->setPalette(p);
 }
 

@@ -219,6 +219,7 @@ class TWinControl : public TControl {
   friend class TControl;
   void AddControl(TControl& Control);
   void RemoveControl(TControl& Control);
+  void StackInPaintOrder(TControl& Control);
   void ApplyTabOrder();
 
   std::vector<TControl*> controls_;

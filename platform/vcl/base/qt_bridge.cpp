@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -34,7 +35,8 @@ QString FaceFor(const std::string& name) {
   return ToQString(name);
 }
 
-// The largest pixel size whose character cell fits `cellHeight`.
+// The largest pixel size whose character cell fits `cellHeight`: a line is
+// laid out on whole pixels, so its ascent and descent together are rounded up.
 int PixelSizeForCell(const QFont& base, int cellHeight) {
   static std::map<std::tuple<QString, int, bool>, int> cache;
   const auto key = std::make_tuple(base.family(), cellHeight, base.bold());
@@ -43,7 +45,7 @@ int PixelSizeForCell(const QFont& base, int cellHeight) {
   int size = cellHeight;
   for (; size > 1; --size) {
     f.setPixelSize(size);
-    if (QFontMetrics(f).height() <= cellHeight) break;
+    if (std::ceil(QFontMetricsF(f).height()) <= cellHeight) break;
   }
   cache[key] = size;
   return size;
@@ -53,9 +55,12 @@ int PixelSizeForCell(const QFont& base, int cellHeight) {
 
 QFont ToQFont(const TFont& Font) {
   QFont f(FaceFor(Font.Name()));
-  // The character set is handed on with the face: its own face comes next.
+  // The character set is handed on with the face. A set whose script has a
+  // face of its own is drawn and measured in that face, as the system's font
+  // mapper puts a face of the set in the named one's place: a cell measured
+  // on the named face would not hold the script's taller lines.
   if (const QString charsetFace = FaceForCharset(Font.Charset()); !charsetFace.isEmpty())
-    f.setFamilies({f.family(), charsetFace});
+    f.setFamilies({charsetFace, f.family()});
   const TFontStyles style = Font.Style();
   f.setBold(style.Contains(fsBold));
   f.setItalic(style.Contains(fsItalic));

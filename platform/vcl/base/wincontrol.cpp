@@ -21,6 +21,7 @@ void TWinControl::AddControl(TControl& Control) {
   controls_.push_back(&Control);
   Control.parent_ = this;
   Control.widget_->setParent(ClientWidget());
+  StackInPaintOrder(Control);
   Control.ApplyBounds();
   if (Control.parentFont_) Control.AdoptParentFont(Font());
   if (Control.parentColor_) Control.AdoptParentColor(Color());
@@ -28,6 +29,19 @@ void TWinControl::AddControl(TControl& Control) {
   ControlAdded(Control);
   if (Control.Align() != alNone) Realign();
   ContentChanged();
+}
+
+void TWinControl::StackInPaintOrder(TControl& Control) {
+  // Controls without a window of their own are painted on their parent's
+  // surface, below every windowed sibling; among themselves, and among the
+  // windowed ones, the later comes on top. The windowed siblings stand above
+  // the graphic ones, so the lowest of them is the first one added.
+  if (dynamic_cast<TGraphicControl*>(&Control) == nullptr) return;
+  for (TControl* c : controls_)
+    if (c != &Control && dynamic_cast<TWinControl*>(c) != nullptr) {
+      Control.widget_->stackUnder(c->widget_);
+      return;
+    }
 }
 
 void TWinControl::RemoveControl(TControl& Control) {

@@ -62,12 +62,31 @@ void TAnimate::ShowFrame(int Frame) {
   const auto& pixels = clip_->frames[static_cast<std::size_t>(Frame - 1)];
   QImage image(pixels.data(), clip_->width, clip_->height, clip_->width, QImage::Format_Indexed8);
   QList<QRgb> table(clip_->palette.begin(), clip_->palette.end());
+  if (transparent_ && !clip_->frames.front().empty()) {
+    // The clip's background is the colour of the first frame's top-left
+    // pixel; wherever that colour stands, the control's own colour shows.
+    const QRgb background = table[clip_->frames.front().front()];
+    const QRgb own = vcl::ToQColor(Color()).rgb();
+    for (QRgb& entry : table)
+      if (entry == background) entry = own;
+  }
   image.setColorTable(table);
   static_cast<QLabel*>(Widget())->setPixmap(QPixmap::fromImage(image));
 }
 
+void TAnimate::SetTransparent(bool Transparent) {
+  transparent_ = Transparent;
+  if (clip_) ShowFrame(currentFrame_);
+}
+
+void TAnimate::ColorChanged() {
+  TWinControl::ColorChanged();
+  if (clip_) ShowFrame(currentFrame_);
+}
+
 bool TAnimate::SetProperty(std::string_view Name, const TPropertyValue& Value, TLoadContext& Context) {
   if (Name == "ResName") SetResName(Value.AsString());
+  else if (Name == "Transparent") SetTransparent(Value.AsBool());
   else if (Name == "Active") SetActive(Value.AsBool());
   else if (Name == "Center") {
     SetCenter(Value.AsBool());

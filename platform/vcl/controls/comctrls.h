@@ -55,11 +55,18 @@ class TAnimate : public TWinControl {
   int FrameHeight() const;
   bool Center() const { return center_; }
   void SetCenter(bool Center) { center_ = Center; }
+  // True (the default): the clip's background colour, that of the first
+  // frame's top-left pixel, is drawn in the control's Color.
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool Transparent);
 
   // Opens a clip from its bytes (the resource's content).
   void OpenClip(std::string_view Bytes);
 
   bool SetProperty(std::string_view Name, const TPropertyValue& Value, TLoadContext& Context) override;
+
+ protected:
+  void ColorChanged() override;
 
  private:
   void ShowFrame(int Frame);
@@ -70,6 +77,7 @@ class TAnimate : public TWinControl {
   QObject* timer_;
   bool active_ = false;
   bool center_ = true;
+  bool transparent_ = true;
   int startFrame_ = 0, stopFrame_ = 0, currentFrame_ = 0;
 };
 

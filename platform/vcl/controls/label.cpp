@@ -20,10 +20,19 @@ QString ShownCaption(const std::string& caption) {
   return vcl::ToQString(shown);
 }
 
+// Left means left, also for a right-to-left text: the text is placed where
+// the design put it, and its own direction orders it within its lines.
+Qt::Alignment QtAlignment(TAlignment alignment) {
+  const Qt::Alignment horizontal = alignment == taCenter         ? Qt::AlignHCenter
+                                   : alignment == taRightJustify ? Qt::AlignRight
+                                                                 : Qt::AlignLeft;
+  return horizontal | Qt::AlignAbsolute | Qt::AlignTop;
+}
+
 QLabel* MakeLabel() {
   auto* label = new QLabel;
   label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setAlignment(QtAlignment(taLeftJustify));
   label->setContentsMargins(0, 0, 0, 0);
   label->setMargin(0);
   return label;
@@ -33,6 +42,9 @@ QLabel* MakeLabel() {
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner, MakeLabel()) {
   SetClicksOnRelease(true);
+  // Not transparent: the box is filled with Color from the start, also when
+  // Color is never set to anything but its default.
+  ColorChanged();
   FitToText();
 }
 
@@ -49,9 +61,7 @@ void TLabel::SetWordWrap(bool WordWrap) {
 
 void TLabel::SetAlignment(TAlignment Alignment) {
   alignment_ = Alignment;
-  Qt::Alignment a = Qt::AlignTop;
-  a |= Alignment == taCenter ? Qt::AlignHCenter : Alignment == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
-  static_cast<QLabel*>(Widget())->setAlignment(a);
+  static_cast<QLabel*>(Widget())->setAlignment(QtAlignment(Alignment));
 }
 
 void TLabel::SetTransparent(bool Transparent) {

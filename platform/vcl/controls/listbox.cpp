@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QListWidget>
 
 #include "platform/vcl/base/props.h"
@@ -48,6 +49,7 @@ TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner, new QListWidget) {
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setUniformItemSizes(true);
   items_ = std::make_unique<ListItems>(*this, *list);
+  itemHeight_ = QFontMetrics(vcl::ToQFont(Font())).height();
   // A change of selection that the program did not make is the user's:
   // a click or an arrow key.
   QObject::connect(list, &QListWidget::itemSelectionChanged, [this] {
@@ -78,10 +80,16 @@ void TListBox::SetItemIndex(int Index) {
   programChange_ = false;
 }
 
-void TListBox::SetItemHeight(int Height) {
-  itemHeight_ = Height;
+void TListBox::SetItemHeight(int /*Height*/) {
+  // A standard list box's items are as high as its font's text, whatever
+  // height was designed; the designed one counts for owner-drawn lists only.
+}
+
+void TListBox::FontChanged() {
+  TWinControl::FontChanged();
+  itemHeight_ = QFontMetrics(vcl::ToQFont(Font())).height();
   auto* list = static_cast<QListWidget*>(Widget());
-  for (int i = 0; i < list->count(); ++i) list->item(i)->setSizeHint(QSize(0, Height));
+  for (int i = 0; i < list->count(); ++i) list->item(i)->setSizeHint(QSize(0, itemHeight_));
 }
 
 bool TListBox::SetProperty(std::string_view Name, const TPropertyValue& Value, TLoadContext& Context) {

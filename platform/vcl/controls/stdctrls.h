@@ -110,6 +110,7 @@ class TListBox : public TWinControl {
   // -1 when no item is selected.
   int ItemIndex() const;
   void SetItemIndex(int Index);
+  // The height of each item: the text height of the list's font.
   int ItemHeight() const { return itemHeight_; }
   void SetItemHeight(int Height);
   bool Sorted() const { return sorted_; }
@@ -117,10 +118,13 @@ class TListBox : public TWinControl {
 
   bool SetProperty(std::string_view Name, const TPropertyValue& Value, TLoadContext& Context) override;
 
+ protected:
+  void FontChanged() override;
+
  private:
   class ListItems;
   std::unique_ptr<ListItems> items_;
-  int itemHeight_ = 13;
+  int itemHeight_ = 0;
   bool sorted_ = false;
   bool programChange_ = false;
 };

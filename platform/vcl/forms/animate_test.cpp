@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
 #include <QTimer>
+#include <QWidget>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -114,6 +117,35 @@ TEST_F(Animate, PlaysFramesOneToLastOverAndOverAtTheClipsRate) {
   const auto pause = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - pause < std::chrono::milliseconds(80)) vcl::probe::ProcessEvents();
   EXPECT_EQ(animate.CurrentFrame(), stoppedAt);
+  animate.SetParent(nullptr);
+}
+
+TEST_F(Animate, TheClipsBackgroundIsDrawnInTheControlsColourUnlessOpaque) {
+  TForm form(nullptr);
+  form.SetColor(clBtnFace);
+  TAnimate animate(nullptr);
+  animate.SetParent(&form);
+  animate.SetBounds(0, 0, 146, 34);
+  // The first frame's top-left pixel, index 1, gives the background colour.
+  animate.OpenClip(AviWriter::Clip(146, 34, 2, 20000));
+  const QColor own = QColor(240, 240, 240);  // the window's colour, clBtnFace
+  const QColor background = QColor(0, 254, 1);  // index 1 of the clip's palette
+  const QColor kept = QColor(100, 55, 200);  // index 200, the bottom-left pixel
+  struct Case {
+    bool transparent;
+    QColor middle;
+  };
+  for (const Case c : {Case{true, own}, Case{false, background}}) {
+    animate.SetTransparent(c.transparent);
+    const QImage drawn = animate.Widget()->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(73, 17), c.middle) << c.transparent;
+    EXPECT_EQ(drawn.pixelColor(0, 33), kept) << c.transparent;
+  }
+  EXPECT_EQ(animate.Transparent(), false);
+  // Another colour of the control shows at once, in later frames too.
+  animate.SetTransparent(true);
+  animate.SetColor(clWhite);
+  EXPECT_EQ(animate.Widget()->grab().toImage().pixelColor(73, 17), QColor(255, 255, 255));
   animate.SetParent(nullptr);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <cstdlib>
+#include <functional>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -210,6 +212,49 @@ TEST_F(Zoom, ContentTallerThanTheClientAreaScrolls) {
   vcl::probe::ResizeClient(*form, 544 - frame.left - frame.right, 431 - frame.top - frame.bottom);
   EXPECT_FALSE(form->VertScrollBarVisible());
   EXPECT_FALSE(form->HorzScrollBarVisible());
+  form->Hide();
+}
+
+TEST_F(Zoom, NarrowedToAlmostNothingAndWidenedBackTheDesignReturns) {
+  const auto frame = TForm::FrameOf(form->BorderStyle());
+  const std::function<void(int, int)> ways[] = {
+      [this](int width, int height) { form->SetBounds(form->Left(), form->Top(), width, height); },
+      [&](int width, int height) {
+        vcl::probe::ResizeClient(*form, width - frame.left - frame.right, height - frame.top - frame.bottom);
+      },
+  };
+  form->Show();
+  for (const auto& resize : ways) {
+    const int resizes = form->resizes;
+    resize(1, 1);
+    // The system's minimum tracking size holds, whoever sizes the window.
+    EXPECT_EQ(form->Width(), 136);
+    EXPECT_EQ(form->Height(), 39);
+    EXPECT_GE(form->Widget()->width(), 136 - frame.left - frame.right);
+    EXPECT_EQ(form->resizes, resizes + 1);
+    EXPECT_GT(form->Font().Size(), 0);
+
+    resize(544, 431);
+    EXPECT_EQ(form->Width(), 544);
+    EXPECT_EQ(form->Height(), 431);
+    // The fonts come back to the design; each edge within half a step of
+    // the narrow zoom (544 / 136 = 4 pixels) of its design place.
+    EXPECT_EQ(form->Font().Height(), -11);
+    EXPECT_EQ(form->LabelMedia->Font().Height(), -11);
+    EXPECT_EQ(form->LabelOnPanel->Font().Height(), -11);
+    const auto near = [](const TRect& a, const TRect& b) {
+      return std::abs(a.Left - b.Left) <= 2 && std::abs(a.Top - b.Top) <= 2 && std::abs(a.Right - b.Right) <= 2 &&
+             std::abs(a.Bottom - b.Bottom) <= 2;
+    };
+    EXPECT_PRED2(near, form->PageControl->BoundsRect(), (TRect{4, 8, 533, 397}));
+    EXPECT_PRED2(near, form->LabelInfoStatus->BoundsRect(), (TRect{244, 108, 313, 121}));
+    EXPECT_PRED2(near, form->Panel2->BoundsRect(), (TRect{2, 3, 517, 261}));
+    // Zooming up again and back is exact, as it was before.
+    const TRect before = form->PageControl->BoundsRect();
+    resize(680, 431);
+    resize(544, 431);
+    EXPECT_EQ(form->PageControl->BoundsRect(), before);
+  }
   form->Hide();
 }
 

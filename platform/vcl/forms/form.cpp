@@ -68,7 +68,23 @@ void TForm::SetClientHeight(int Height) {
 
 QWidget* TForm::ClientWidget() const { return &window_->Content(); }
 
+namespace {
+
+// The system's minimum tracking size: no sizeable window, neither dragged
+// by the user nor sized by the program, gets narrower or lower than this
+// outer size (the caption's buttons and a bit of its text).
+constexpr int MinTrackWidth = 136;
+constexpr int MinTrackHeight = 39;
+
+bool IsSizeable(TFormBorderStyle Style) { return Style == bsSizeable || Style == bsSizeToolWin; }
+
+}  // namespace
+
 void TForm::SetBounds(int Left, int Top, int Width, int Height) {
+  if (IsSizeable(borderStyle_)) {
+    Width = std::max(Width, MinTrackWidth);
+    Height = std::max(Height, MinTrackHeight);
+  }
   const bool resized = Width != this->Width() || Height != this->Height();
   TCustomForm::SetBounds(Left, Top, Width, Height);
   if (!resized) return;
@@ -78,10 +94,11 @@ void TForm::SetBounds(int Left, int Top, int Width, int Height) {
 
 void TForm::ApplyBounds() {
   window_->move(Left(), Top());
-  const bool sizeable = borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin;
   // The user cannot resize a window whose border is not sizeable.
-  if (sizeable) {
-    window_->setMinimumSize(0, 0);
+  if (IsSizeable(borderStyle_)) {
+    const Frame f = FrameOf(borderStyle_);
+    window_->setMinimumSize(std::max(0, MinTrackWidth - f.left - f.right),
+                            std::max(0, MinTrackHeight - f.top - f.bottom));
     window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window_->resize(ClientWidth(), ClientHeight());
   } else {
@@ -110,7 +127,7 @@ void TForm::ContentChanged() {
     right = std::max(right, c->Left() + c->Width());
     bottom = std::max(bottom, c->Top() + c->Height());
   }
-  const bool scrolls = borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin;
+  const bool scrolls = IsSizeable(borderStyle_);
   const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   bool horz = scrolls && right > ClientWidth();
   bool vert = scrolls && bottom > ClientHeight();
@@ -173,7 +190,7 @@ void TForm::ApplyWindowFlags() {
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (borderIcons_.Contains(biSystemMenu)) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (borderIcons_.Contains(biMinimize) && borderStyle_ != bsDialog) flags |= Qt::WindowMinimizeButtonHint;
-  const bool sizeable = borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin;
+  const bool sizeable = IsSizeable(borderStyle_);
   if (borderIcons_.Contains(biMaximize) && sizeable) flags |= Qt::WindowMaximizeButtonHint;
   if (borderIcons_.Contains(biHelp)) flags |= Qt::WindowContextHelpButtonHint;
   const bool shown = window_->isVisible();

@@ -178,11 +178,12 @@ void TApplication::CreateForm(T*& Reference) {
 namespace vcl {
 
 // The class library's own start-up for `main`, before anything else of it:
-// makes the Qt application object, the global Application and the modal
-// seam's presenters; undoes it all when it goes.
+// keeps the program's arguments for ParamStr, makes the Qt application object
+// (which is given none of them), the global Application and the modal seam's
+// presenters; undoes it all when it goes.
 class VclStartup {
  public:
-  VclStartup(int& argc, char** argv);
+  VclStartup(int argc, char** argv);
   ~VclStartup();
   VclStartup(const VclStartup&) = delete;
   VclStartup& operator=(const VclStartup&) = delete;

@@ -89,7 +89,8 @@ class Animate : public ::testing::Test {
 };
 
 TEST_F(Animate, PlaysFramesOneToLastOverAndOverAtTheClipsRate) {
-  TForm form(nullptr);
+  const std::unique_ptr<TForm, TFree> owned(new TForm(nullptr));
+  TForm& form = *owned;
   TAnimate animate(nullptr);
   animate.SetParent(&form);
   animate.OpenClip(AviWriter::Clip(146, 34, 3, 20000));

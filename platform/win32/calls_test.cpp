@@ -143,6 +143,18 @@ TEST_F(Calls, GeometryRequestsAnswerTheMediumOrFail) {
   EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
 }
 
+TEST(DescribedMachineDeathTest, RefusesToGoWhileHandlesAreOpenOnIt) {
+  EXPECT_DEATH(
+      {
+        DescribedMachine machine;
+        machine.AddDrive({.letter = 'C', .medium = win32::MemoryBytes(Counting(512))});
+        win32::ScopedMachine scope(machine);
+        CreateFileA("\\\\.\\C:", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                    nullptr);
+      },
+      "destroyed while 1 handle\\(s\\) are open on it: .*C:");
+}
+
 TEST(DriveList, RootsKindsAndFailures) {
   DescribedMachine machine;
   win32::ScopedMachine scope(machine);

@@ -16,10 +16,10 @@ Event ControlEvent(const std::string& target, DWORD code, std::span<const std::u
 class DescribedDevice : public Device {
  public:
   DescribedDevice(DescribedMachine& machine, std::string name) : machine_(machine), name_(std::move(name)) {
-    ++machine_.openDevices;
+    machine_.DeviceOpened(name_);
   }
   ~DescribedDevice() override {
-    --machine_.openDevices;
+    machine_.DeviceClosed(name_);
     machine_.events.push_back({.call = "CloseHandle", .target = name_});
   }
   DescribedDevice(const DescribedDevice&) = delete;

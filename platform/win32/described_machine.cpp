@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace win32 {
@@ -67,6 +69,27 @@ DIOC_REGISTERS Event::Registers() const {
 }
 
 DescribedMachine::DescribedMachine(DescribedVersion version) : version_(std::move(version)) {}
+
+DescribedMachine::~DescribedMachine() {
+  if (openNames_.empty()) return;
+  // The handles would reach a machine that is gone: stop here, in every
+  // build, rather than corrupt the heap later when they are closed.
+  std::string names;
+  for (const std::string& name : openNames_) names += (names.empty() ? "" : ", ") + name;
+  std::fprintf(stderr, "A described machine is destroyed while %zu handle(s) are open on it: %s\n", openNames_.size(),
+               names.c_str());
+  std::abort();
+}
+
+void DescribedMachine::DeviceOpened(const std::string& name) {
+  openNames_.insert(name);
+  ++openDevices;
+}
+
+void DescribedMachine::DeviceClosed(const std::string& name) {
+  openNames_.erase(openNames_.find(name));
+  --openDevices;
+}
 
 DescribedVersion DescribedMachine::WindowsXP() { return {VER_PLATFORM_WIN32_NT, 5, 1, 2600, "Service Pack 3"}; }
 DescribedVersion DescribedMachine::Windows98() { return {VER_PLATFORM_WIN32_WINDOWS, 4, 10, 1998, " A "}; }

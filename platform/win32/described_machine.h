@@ -2,7 +2,8 @@
 // what backs them, the answers of their geometry requests, their faults, and
 // on the 9x family the VWIN32 device and the CD-ROM driver serving them.
 // It notes every call that reaches it in `events`. A machine must outlive
-// the handles opened on it.
+// the handles opened on it: one that goes while any is open ends the program
+// with a message that names them.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -95,6 +97,9 @@ struct Event {
 class DescribedMachine : public Machine {
  public:
   explicit DescribedMachine(DescribedVersion version = {});
+  ~DescribedMachine() override;
+  DescribedMachine(const DescribedMachine&) = delete;
+  DescribedMachine& operator=(const DescribedMachine&) = delete;
   static DescribedVersion WindowsXP();
   static DescribedVersion Windows98();  // 4.10, with the extended disk read
 
@@ -110,6 +115,9 @@ class DescribedMachine : public Machine {
 
   std::vector<Event> events;
   int openDevices = 0;  // handles open on this machine now
+  // Kept by the machine's devices as they open and close.
+  void DeviceOpened(const std::string& name);
+  void DeviceClosed(const std::string& name);
   // Events of `call`, on `target` when given, with `code` when given.
   int Count(std::string_view call, std::string_view target = {}, std::optional<DWORD> code = {}) const;
 
@@ -128,6 +136,7 @@ class DescribedMachine : public Machine {
   DescribedVersion version_;
   std::deque<DescribedDrive> drives_;
   std::map<std::pair<char, std::uint64_t>, int> attempts_;  // failed attempts per bad sector
+  std::multiset<std::string> openNames_;                    // the names the open handles were opened by
 };
 
 // The devices of a described machine (described_devices.cpp).

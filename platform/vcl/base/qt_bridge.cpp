@@ -53,9 +53,13 @@ int PixelSizeForCell(const QFont& base, int cellHeight) {
 
 QFont ToQFont(const TFont& Font) {
   QFont f(FaceFor(Font.Name()));
-  // The character set is handed on with the face: its own face comes next.
+  // A Han character set draws in its own face, the whole text, as the
+  // system's font mapper draws a face that lacks the set; the named face is
+  // the fallback. Qt keeps one list of fallbacks per first family for the
+  // whole run, so a face placed second would be the first language's for
+  // every language after it.
   if (const QString charsetFace = FaceForCharset(Font.Charset()); !charsetFace.isEmpty())
-    f.setFamilies({f.family(), charsetFace});
+    f.setFamilies({charsetFace, f.family()});
   const TFontStyles style = Font.Style();
   f.setBold(style.Contains(fsBold));
   f.setItalic(style.Contains(fsItalic));

@@ -107,7 +107,8 @@ TEST_F(GeometryNT, OpensTheVolumeForSharedReadingOnly) {
   TDriveGeometry geo{};
   ASSERT_TRUE(GetDriveGeometry(5, geo));
   ASSERT_EQ(machine.Count("CreateFileA", "\\\\.\\E:"), 1);
-  const win32::Event& open = machine.events[0];
+  const win32::Event& open =
+      *std::find_if(machine.events.begin(), machine.events.end(), [](const auto& e) { return e.call == "CreateFileA"; });
   EXPECT_EQ(open.access, GENERIC_READ);
   EXPECT_EQ(open.share, FILE_SHARE_READ | FILE_SHARE_WRITE);
   EXPECT_EQ(open.disposition, OPEN_EXISTING);

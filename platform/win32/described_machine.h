@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -60,6 +59,9 @@ struct DescribedDrive {
   std::vector<SectorFault> badSectors{};
   // NT family: the volume device.
   DWORD openError = NO_ERROR;               // nonzero: opening the volume fails with it
+  // A file system has the volume mounted and holds it open for reading and
+  // writing, so every other open of it must share both.
+  bool mounted = false;
   std::optional<DISK_GEOMETRY> geometry{};  // both geometry requests' answer; else from the medium
   bool geometryFails = false;
   std::optional<std::uint64_t> shortReadAt{};  // a ReadFile over this byte offset ends there
@@ -84,12 +86,13 @@ struct DescribedVersion {
 
 // One call that reached the machine.
 struct Event {
-  std::string call{};    // "CreateFileA", "CloseHandle", "ReadFile", "DeviceIoControl"
+  // "CreateFileA", "CloseHandle", "ReadFile", "DeviceIoControl", "VirtualAlloc", "VirtualFree"
+  std::string call{};
   std::string target{};  // the name the handle was opened by
   DWORD code = 0;        // DeviceIoControl's control code
-  DWORD access = 0, share = 0, disposition = 0, flags = 0;  // CreateFileA's
+  DWORD access = 0, share = 0, disposition = 0, flags = 0;  // CreateFileA's; VirtualAlloc's type in flags, protection in access
   std::uint64_t offset = 0;                                 // ReadFile's position
-  std::size_t size = 0;                                     // ReadFile's size
+  std::size_t size = 0;                                     // ReadFile's and VirtualAlloc's size
   std::vector<std::uint8_t> input{};                        // DeviceIoControl's input buffer
   DIOC_REGISTERS Registers() const;                         // `input` as a register image
 };
@@ -112,11 +115,13 @@ class DescribedMachine : public Machine {
   bool allocationFails = false;   // VirtualAlloc fails
   bool driveStringsFail = false;  // GetLogicalDriveStringsA fails
   bool lowerCaseRoots = false;    // GetLogicalDriveStringsA answers "c:\"
+  // INT2F.VXD tells this count of bytes returned for every request, whatever it returned.
+  std::optional<DWORD> int2fBytesReturned{};
 
   std::vector<Event> events;
   int openDevices = 0;  // handles open on this machine now
   // Kept by the machine's devices as they open and close.
-  void DeviceOpened(const std::string& name);
+  void DeviceOpened(const std::string& name, DWORD access, DWORD share);
   void DeviceClosed(const std::string& name);
   // Events of `call`, on `target` when given, with `code` when given.
   int Count(std::string_view call, std::string_view target = {}, std::optional<DWORD> code = {}) const;
@@ -130,19 +135,28 @@ class DescribedMachine : public Machine {
   Opened Open(std::string_view name, DWORD access, DWORD share, DWORD disposition, DWORD flags) override;
   UINT DriveType(std::string_view root) override;
   std::optional<std::string> DriveRoots() override;
-  bool MayAllocate(std::size_t size) override;
+  bool MayAllocate(std::size_t size, DWORD allocationType, DWORD protect) override;
+  void Released(const void* address) override;
 
  private:
   DescribedVersion version_;
   std::deque<DescribedDrive> drives_;
   std::map<std::pair<char, std::uint64_t>, int> attempts_;  // failed attempts per bad sector
-  std::multiset<std::string> openNames_;                    // the names the open handles were opened by
+  struct OpenHandle {
+    std::string name;  // as it was opened by
+    DWORD access, share;
+  };
+  std::vector<OpenHandle> open_;
+  // Whether an open of `name` for `access` sharing `share` goes with the
+  // handles open on it, by the system's rules.
+  bool SharesWithOpenHandles(std::string_view name, DWORD access, DWORD share);
 };
 
 // The devices of a described machine (described_devices.cpp).
-std::unique_ptr<Device> DescribedVolume(DescribedMachine& machine, DescribedDrive& drive, std::string name);
-std::unique_ptr<Device> DescribedVwin32(DescribedMachine& machine, std::string name);
-std::unique_ptr<Device> DescribedInt2f(DescribedMachine& machine, std::string name);
+std::unique_ptr<Device> DescribedVolume(DescribedMachine& machine, DescribedDrive& drive, std::string name,
+                                        DWORD access, DWORD share);
+std::unique_ptr<Device> DescribedVwin32(DescribedMachine& machine, std::string name, DWORD access, DWORD share);
+std::unique_ptr<Device> DescribedInt2f(DescribedMachine& machine, std::string name, DWORD access, DWORD share);
 // The device-parameters answer for `pass1` (the medium) or the defaults; nothing when it fails.
 std::optional<DosDeviceParams> DosParamsOf(const DescribedDrive& drive, bool pass1);
 

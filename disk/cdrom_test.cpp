@@ -95,6 +95,24 @@ TEST_F(CdRequests, StopsAtTheFirstSectorThatFails) {
   EXPECT_FALSE(ReadSectors(4, 16, 3, buffer.data()));
 }
 
+TEST_F(CdRequests, AnswersDoNotHangOnTheCountOfBytesTheDriverReturned) {
+  cd.cdVolumeSize = 7;
+  for (const DWORD told : {0u, 1u, 5u, 4096u}) {
+    SCOPED_TRACE(told);
+    machine.int2fBytesReturned = told;
+    EXPECT_TRUE(IsCDRomDrive(4));
+    CdVolumeSizeReply reply{};
+    ASSERT_TRUE(GetCDRomCapacity(4, reply));
+    EXPECT_EQ(Sectors(reply), 7u);
+    LowBuffer buffer(2 * 2048);
+    ASSERT_TRUE(ReadCDRomSectors(4, 3, 2, buffer.data()));
+    EXPECT_EQ(buffer.Bytes(0, 2 * 2048), Expected('D', 3 * 2048, 2 * 2048));
+    cd.cdCheckReply = 0;  // and a "no" stays a no
+    EXPECT_FALSE(IsCDRomDrive(4));
+    cd.cdCheckReply.reset();
+  }
+}
+
 TEST_F(CdRequests, WithoutTheDriverEveryRequestFails) {
   LDiskIOResetForTesting();
   machine.int2fPresent = false;

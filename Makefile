@@ -3,7 +3,8 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 # `make test` also runs the whole suite in a build of its own under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer. It is not optimised
+# (Debug): it builds in half the time, and the sanitizers find as much.
 SANITIZED_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 
@@ -19,7 +20,7 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 configure-sanitized: deps
-	@cmake -S . -B $(SANITIZED_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_ASAN=ON >/dev/null
+	@cmake -S . -B $(SANITIZED_DIR) -DCMAKE_BUILD_TYPE=Debug -DTESSALY_ASAN=ON >/dev/null
 
 build-sanitized: configure-sanitized
 	@cmake --build $(SANITIZED_DIR) -j $(JOBS)

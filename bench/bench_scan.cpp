@@ -25,6 +25,7 @@
 #include "disk/ldiskio.h"
 #include "language/dialoglan.h"
 #include "platform/modal/modal.h"
+#include "platform/vcl/rtl/system.h"
 #include "platform/win32/described_machine.h"
 #include "window/main.h"
 
@@ -88,7 +89,11 @@ int Scan(const std::string& image, const std::string& dest, int argc, char** arg
   const auto t0 = std::chrono::steady_clock::now();
   MainForm->ButtonStart->Click();
   std::printf("%.4f %ld\n", Seconds(t0), PeakKib());
-  return MainForm->LabelInfoReadErrors->Caption() == "0" ? 0 : 1;
+  const bool clean = MainForm->LabelInfoReadErrors->Caption() == "0";
+  // As at program end: the disk module's shut-down closes the volume while
+  // the machine that it is open on is still there.
+  RunExitProcs();
+  return clean ? 0 : 1;
 }
 
 int Plain(const std::string& image, const std::string& dest) {

@@ -121,7 +121,8 @@ TEST_F(GeometryNT, OpensTheVolumeForSharedReadingOnly) {
   TDriveGeometry geo{};
   ASSERT_TRUE(GetDriveGeometry(5, geo));
   ASSERT_EQ(machine.Count("CreateFileA", "\\\\.\\E:"), 1);
-  const win32::Event& open = machine.events[0];
+  const win32::Event& open =
+      *std::find_if(machine.events.begin(), machine.events.end(), [](const auto& e) { return e.call == "CreateFileA"; });
   EXPECT_EQ(open.access, GENERIC_READ);
   EXPECT_EQ(open.share, FILE_SHARE_READ | FILE_SHARE_WRITE);
   EXPECT_EQ(open.disposition, OPEN_EXISTING);
@@ -166,6 +167,11 @@ TEST_F(Geometry9x, TwoPassesGiveTheLargestCountsAndPass2TheRest) {
   const PassRow rows[] = {
       {"pass 1 fails, pass 2 answers", std::nullopt, card, true, {mkFixed, 1, 1000, 16, 63, 512, 1008000}},
       {"pass 1's huge total wins", huge1, small2, true, {mkFixed, 0, 10, 16, 63, 512, 3000000}},
+      {"larger sector of pass 1",
+       DosDeviceParams{5, 1, 2, 2048, 100, 9, 2, 0},
+       DosDeviceParams{5, 1, 2, 512, 100, 9, 2, 0},
+       true,
+       {mkFixed, 0, 2, 2, 9, 2048, 100}},
       {"larger sector of pass 2",
        DosDeviceParams{5, 1, 2, 512, 100, 9, 2, 0},
        kb,

@@ -111,6 +111,17 @@ TEST_F(ReadsNT, KeepsOneHandleAndReopensOnlyForAnotherDrive) {
   EXPECT_EQ(queriesOf("\\\\.\\E:"), 2);
 }
 
+TEST_F(ReadsNT, OpensTheVolumeSharingReadingAndWritingAsAMountedCardNeeds) {
+  // The card's file system holds its volume for reading and writing; the
+  // read's handle and its geometry request's handle are open at once.
+  auto& card = AddDisk('E', 16);
+  card.mounted = true;
+  LowBuffer buffer(2 * 512);
+  ASSERT_TRUE(ReadSectors(5, 3, 2, buffer.data()));
+  EXPECT_EQ(buffer.Bytes(0, 2 * 512), Expected('E', 3 * 512, 2 * 512));
+  EXPECT_EQ(machine.Count("CreateFileA", "\\\\.\\E:"), 2);
+}
+
 TEST_F(ReadsNT, HeldHandleKeepsItsSectorSizeWhenTheMediumChanges) {
   auto& drive = AddDisk('E', 64);
   LowBuffer buffer(2048);

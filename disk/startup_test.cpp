@@ -118,7 +118,16 @@ TEST_F(StartUp9x, WithNeitherDeviceNorMemoryShowsThreeBoxesInOrderAndGoesOn) {
   machine.vwin32Present = false;
   machine.int2fPresent = false;
   machine.allocationFails = true;
+  // The shut-down is registered before the first device is opened: it is
+  // the head of the chain at every warning, the first one included.
+  std::vector<bool> registeredAtBox;
+  modal::ScopedAnswerer atEachBox([&](const modal::Request& r) {
+    registeredAtBox.push_back(ExitProc == LDiskIOExit);
+    boxes.push_back(r);
+    return r.defaultAnswer;
+  });
   LDiskIOInit();
+  EXPECT_EQ(registeredAtBox, std::vector<bool>(3, true));
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0].text, "Error loading \"VWIN32.VXD (INT25/26)\"");
   EXPECT_EQ(boxes[1].text, "Error loading \"INT2F.VXD\" (MSCDEX/CDFS)");
@@ -150,24 +159,46 @@ TEST_F(StartUp9x, OpensBothDevicesAsTheSystemLoadsThemAndClosesThemAtTheEnd) {
     EXPECT_EQ(open.disposition, 0u);
     EXPECT_EQ(open.flags, FILE_FLAG_DELETE_ON_CLOSE);
   }
+  // Shut-down: VWIN32, then the CD-ROM driver, then the transfer buffer.
+  machine.events.clear();
   LDiskIOExit();
-  EXPECT_EQ(machine.Count("CloseHandle", "\\\\.\\vwin32"), 1);
-  EXPECT_EQ(machine.Count("CloseHandle", "\\\\.\\INT2F.VXD"), 1);
+  std::vector<std::string> order;
+  for (const win32::Event& e : machine.events) order.push_back(e.call + " " + e.target);
+  EXPECT_EQ(order, (std::vector<std::string>{"CloseHandle \\\\.\\vwin32", "CloseHandle \\\\.\\INT2F.VXD", "VirtualFree "}));
 }
 
-TEST_F(StartUp9x, WithoutTheCdDriverAloneWarnsOnceAndReadsACdThroughVwin32) {
-  machine.int2fPresent = false;
-  AddDisk('D', 8, 512, DRIVE_CDROM);
-  LDiskIOInit();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Error loading \"INT2F.VXD\" (MSCDEX/CDFS)");
-  EXPECT_NE(DiskState().Vwin32Handle, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(DiskState().Int2fHandle, INVALID_HANDLE_VALUE);
-  LowBuffer buffer(512);
-  EXPECT_TRUE(ReadSectors(4, 1, 1, buffer.data()));
-  EXPECT_EQ(buffer.Bytes(0, 512), Expected('D', 512, 512));
-  EXPECT_EQ(machine.Count("DeviceIoControl", "\\\\.\\vwin32", VWIN32_DIOC_DOS_DRIVEINFO), 1);
-  EXPECT_FALSE(DiskState().LastCdCheckResult);
+// Each device is opened whether or not the other opened; a CD is then read
+// through the one that is there.
+TEST_F(StartUp9x, WithOneDeviceMissingWarnsOnceAndReadsACdThroughTheOther) {
+  struct Row {
+    bool vwin32, int2f;
+    const char* box;
+    const char* readBy;
+    DWORD readCode;
+  };
+  const Row rows[] = {
+      {false, true, "Error loading \"VWIN32.VXD (INT25/26)\"", "\\\\.\\INT2F.VXD", INT2F_CD_READ_SECTOR},
+      {true, false, "Error loading \"INT2F.VXD\" (MSCDEX/CDFS)", "\\\\.\\vwin32", VWIN32_DIOC_DOS_DRIVEINFO},
+  };
+  AddDisk('D', 8, 2048, DRIVE_CDROM);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.box);
+    LDiskIOResetForTesting();
+    boxes.clear();
+    machine.events.clear();
+    machine.vwin32Present = row.vwin32;
+    machine.int2fPresent = row.int2f;
+    LDiskIOInit();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, row.box);
+    EXPECT_EQ(DiskState().Vwin32Handle != INVALID_HANDLE_VALUE, row.vwin32);
+    EXPECT_EQ(DiskState().Int2fHandle != INVALID_HANDLE_VALUE, row.int2f);
+    LowBuffer buffer(2048);
+    EXPECT_TRUE(ReadSectors(4, 1, 1, buffer.data()));
+    EXPECT_EQ(buffer.Bytes(0, 2048), Expected('D', 2048, 2048));
+    EXPECT_EQ(machine.Count("DeviceIoControl", row.readBy, row.readCode), 1);
+    EXPECT_EQ(DiskState().LastCdCheckResult, row.int2f);
+  }
 }
 
 }  // namespace

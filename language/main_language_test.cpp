@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "language/language_test_support.h"
+#include "platform/testing/param_name.h"
 #include "platform/vcl/rtl/loadstr.h"
 #include "window/dialogdir.h"
 #include "window/main.h"
@@ -223,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         Language{"Hebrew", 1900, "Default", 19, HEBREW_CHARSET, false, nullptr, nullptr, nullptr, nullptr},
         Language{"Greek", 2000, "Default", 13, GREEK_CHARSET, false, "Ανάκτηση φωτογραφιών", "Βοήθεια",
                  "&Εκκίνηση", "&Άκυρο"}),
-    [](const auto& info) { return std::to_string(info.param.base); });
+    [](const auto& info) { return testing_names::ParamName(info.param.item); });
 
 TEST_F(ApplyingALanguage, EnglishTakesTheBlocksTextsOverTheDesignCaptions) {
   TMainForm& form = MakeWindow();

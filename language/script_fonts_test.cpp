@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "language/language_test_support.h"
+#include "platform/testing/param_name.h"
 
 namespace {
 
@@ -86,6 +87,6 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFonts,
                                                   "CJK SC"},
                                            Script{"Hebrew", QFontDatabase::Hebrew, nullptr},
                                            Script{"Greek", QFontDatabase::Greek, nullptr}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& info) { return testing_names::ParamName(info.param.item); });
 
 }  // namespace

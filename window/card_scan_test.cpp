@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ class CameraCard : public WindowTest {
     MakePictures();
     MakeCard();
   }
+  // The disk module lets go of its handles before the machine they are open on goes.
   void TearDown() override {
     LDiskIOResetForTesting();
     if (!work_.empty()) fs::remove_all(work_);
@@ -134,12 +136,13 @@ class CameraCard : public WindowTest {
 
   fs::path work_;
   fs::path card_;
+  win32::DescribedMachine machine_{win32::DescribedMachine::WindowsXP()};
+  std::optional<win32::ScopedMachine> installed_;
 };
 
 TEST_F(CameraCard, EveryPictureComesBackFromTheCardImage) {
-  win32::DescribedMachine machine(win32::DescribedMachine::WindowsXP());
-  machine.AddDrive({.letter = 'E', .type = DRIVE_REMOVABLE, .medium = win32::ImageFile(card_.string())});
-  win32::ScopedMachine installed(machine);
+  machine_.AddDrive({.letter = 'E', .type = DRIVE_REMOVABLE, .medium = win32::ImageFile(card_.string())});
+  installed_.emplace(machine_);
   LDiskIOInit();
   ScanAndCheck('E');
 }

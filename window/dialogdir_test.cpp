@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/modal/modal.h"
+#include "platform/testing/param_name.h"
 #include "platform/vcl/forms/probe.h"
 #include "platform/vcl/testing/temporary_home.h"
 #include "platform/win32/described_machine.h"
@@ -107,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         Closing{"Cancel", [](TDialogSelectDir& d) { d.CancelBtn->Click(); }, mrCancel},
         Closing{"Escape", [](TDialogSelectDir& d) { vcl::probe::PressKey(*d.ShellTreeView1, vcl::probe::Key::Escape); },
                 mrCancel},
-        Closing{"close box", [](TDialogSelectDir& d) { vcl::probe::CloseBox(d); }, mrCancel}));
+        Closing{"close box", [](TDialogSelectDir& d) { vcl::probe::CloseBox(d); }, mrCancel}),
+    [](const auto& info) { return testing_names::ParamName(info.param.way); });
 
 TEST_F(Chooser, WhateverTheTreeAnswersGoesIntoTheEditUnchecked) {
   struct Case {

@@ -8,6 +8,7 @@
 
 #include "language/dialoglan.h"
 #include "platform/modal/modal.h"
+#include "platform/testing/param_name.h"
 #include "platform/vcl/forms/probe.h"
 #include "platform/win32/described_machine.h"
 #include "platform/win32/program_start.h"
@@ -87,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "tessaly@example.org",
                  "explorer mailto:\"tessaly@example.org?subject=Tessaly\"",
                  {"mailto:tessaly@example.org?subject=Tessaly"}},
-        LinkCase{true, "", "explorer mailto:\"?subject=Tessaly\"", {"mailto:?subject=Tessaly"}}));
+        LinkCase{true, "", "explorer mailto:\"?subject=Tessaly\"", {"mailto:?subject=Tessaly"}}),
+    [](const auto& info) {
+      return testing_names::ParamName(std::string(info.param.mail ? "mail " : "web ") + info.param.text);
+    });
 
 TEST_F(HelpTab, ALinkTurnsBlueUnderThePointerAndNavyOnlyOverTheBareTab) {
   TTabSheet& tab = *form_->TabSheetHelp;

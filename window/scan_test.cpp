@@ -2,8 +2,11 @@
 // the window shows, and how every kind of end leaves it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "disk/ldiskio_state.h"
 #include "platform/vcl/rtl/memory.h"
 #include "window/scan_test_support.h"
 
@@ -62,6 +65,45 @@ TEST_F(CardScan, ReadsInChunksOfTheSettingAndNeverPastTheDrive) {
   Scan();
   EXPECT_EQ(machine_.Count("ReadFile"), 1);
   EXPECT_TRUE(SameBytes(File("image1.JPG"), card.Sectors(0, 10)));
+}
+
+// A typed count is held within 1 and what the buffer holds, at most 65,535
+// (a read's count is 16 bits). Seen in the read errors: with no retries a
+// chunk that holds the bad sector fails, and the scan moves on by one sector
+// at a time until a chunk begins at it, so the errors are the bad sector's
+// place in its chunk, plus one.
+TEST_F(CardScan, ATypedSectorsAtOnceIsHeldWithinTheBufferAndTheReadsCount) {
+  struct Row {
+    const char* typed;
+    DWORD bytesPerSector;
+    std::size_t sectors;
+    std::uint64_t bad;
+    int errors;  // (bad % chunk) + 1
+  };
+  const Row rows[] = {
+      {"7", 512, 12, 9, 3},                     // chunks of 7
+      {"0", 512, 12, 9, 1},                     // of 1
+      {"-5", 512, 12, 9, 1},                    // of 1
+      {"5000", 512, 4100, 4050, 51},            // of 4000, all the buffer holds
+      {"100000", 16, 70000, 65600, 66},         // of 65,535 tiny sectors
+  };
+  TMainForm& f = Insert(Card(1));
+  win32::DescribedDrive& drive = *machine_.FindDrive('E');
+  f.SpinEditRetryCount->SetValue(0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    LDiskIOResetForTesting();  // a new medium: the volume's handle and its sector size go
+    LDiskIOInit();
+    drive.bytesPerSector = row.bytesPerSector;
+    drive.medium = win32::MemoryBytes(std::vector<std::uint8_t>(row.sectors * row.bytesPerSector, 0x5A));
+    drive.badSectors = {{row.bad}};
+    f.ListBoxDrivesClick(f.ListBoxDrives);
+    ASSERT_EQ(f.FDriveInfo.TotalSectors, row.sectors);
+    f.SpinEditSecAtOnce->SetText(row.typed);  // typed: the spin edit has not bounded it yet
+    Scan();
+    EXPECT_EQ(f.LabelInfoReadErrors->Caption(), std::to_string(row.errors));
+    ExpectControlsAfterTheScan(f);
+  }
 }
 
 TEST_F(CardScan, UnreadableSectorGoesIntoItsFileAsZerosAfterEveryRetry) {
@@ -124,6 +166,25 @@ TEST_F(CardScan, TheCurrentSectorAndTheBarFollowTheScan) {
   f.SpinEditSecAtOnce->SetValue(4);
   Scan();
   EXPECT_EQ(shownAtEachRead, (std::vector<std::pair<std::string, int>>{{"", 0}, {"3", 30}, {"7", 70}}));
+}
+
+// The chunk is zero-filled once, before its first attempt: what a failed
+// attempt brought stays for the retries that bring nothing.
+TEST_F(CardScan, WhatAFailedAttemptBroughtStandsWhenTheRetriesBringNothing) {
+  Card card(12);
+  card.Jpg(0);
+  // The chunk 4-7 reads short, ending at sector 5, so sector 4 came; from
+  // then on sector 4 fails every read.
+  TMainForm& f = Insert(card, {}, [this](std::uint64_t offset) {
+    if (offset == 4 * kSector) machine_.FindDrive('E')->badSectors = {{4}};
+  });
+  machine_.FindDrive('E')->shortReadAt = 5 * kSector;
+  f.SpinEditSecAtOnce->SetValue(4);
+  f.SpinEditRetryCount->SetValue(2);
+  Scan();
+  // 4-7: short, then two failed retries of 4; 5-8: nothing, two retries; then 6-9, 10-11.
+  EXPECT_EQ(f.LabelInfoReadErrors->Caption(), "6");
+  EXPECT_TRUE(SameBytes(File("image1.JPG"), card.Sectors(0, 5) + std::string(kSector, '\0') + card.Sectors(6, 12)));
 }
 
 TEST_F(CardScan, ARetryThatSucceedsProcessesTheChunksFirstSectorOnly) {

@@ -94,13 +94,50 @@ TEST_F(Calls, RefusesBadHandlesNoBufferAndWriting) {
   Handle q("\\\\.\\Q:");
   EXPECT_EQ(q.h, INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
-  HANDLE h = CreateFileA("\\\\.\\c:", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE h = CreateFileA("\\\\.\\c:", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   EXPECT_TRUE(CloseHandle(h));
   EXPECT_FALSE(CloseHandle(h));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
   std::uint8_t byte;
   EXPECT_FALSE(ReadFile(h, &byte, 1, &read, nullptr));
+}
+
+TEST_F(Calls, AVolumeOpensOnlyWithSharingThatGoesWithItsOtherHandles) {
+  struct Row {
+    const char* name;
+    DWORD share;  // the second open's; the first reads too, sharing `firstShare`
+    DWORD firstShare;
+    bool mounted;  // the file system holds the volume for reading and writing
+    bool opens;
+  };
+  const Row rows[] = {
+      {"both share reading and writing", FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, false,
+       true},
+      {"both share reading", FILE_SHARE_READ, FILE_SHARE_READ, false, true},
+      {"the second shares nothing", 0, FILE_SHARE_READ | FILE_SHARE_WRITE, false, false},
+      {"the first shares nothing", FILE_SHARE_READ | FILE_SHARE_WRITE, 0, false, false},
+      {"the first shares writing alone", FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_SHARE_WRITE, false, false},
+      {"mounted: reading and writing shared", FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+       true, true},
+      {"mounted: reading shared alone", FILE_SHARE_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    machine.FindDrive('C')->mounted = row.mounted;
+    HANDLE first = CreateFileA("\\\\.\\C:", GENERIC_READ, row.firstShare, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    HANDLE second = CreateFileA("\\\\.\\c:", GENERIC_READ, row.share, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(second != INVALID_HANDLE_VALUE, row.opens);
+    if (!row.opens) {
+      EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    }
+    for (HANDLE h : {first, second})
+      if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  // Alone, a volume opens with any sharing; once closed, a handle is in no one's way.
+  Handle exclusive("\\\\.\\C:");
+  EXPECT_NE(exclusive.h, INVALID_HANDLE_VALUE);
 }
 
 TEST_F(Calls, SectorFaultsFailForTheirAttemptsAndShortReadsStopAtTheirOffset) {
@@ -143,6 +180,18 @@ TEST_F(Calls, GeometryRequestsAnswerTheMediumOrFail) {
   EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
 }
 
+TEST(DescribedMachineDeathTest, RefusesToGoWhileHandlesAreOpenOnIt) {
+  EXPECT_DEATH(
+      {
+        DescribedMachine machine;
+        machine.AddDrive({.letter = 'C', .medium = win32::MemoryBytes(Counting(512))});
+        win32::ScopedMachine scope(machine);
+        CreateFileA("\\\\.\\C:", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                    nullptr);
+      },
+      "destroyed while 1 handle\\(s\\) are open on it: .*C:");
+}
+
 TEST(DriveList, RootsKindsAndFailures) {
   DescribedMachine machine;
   win32::ScopedMachine scope(machine);
@@ -165,6 +214,8 @@ TEST(DriveList, RootsKindsAndFailures) {
   EXPECT_EQ(GetDriveTypeA("e:\\"), DRIVE_REMOVABLE);
   EXPECT_EQ(GetDriveTypeA("F:\\"), DRIVE_REMOTE);
   EXPECT_EQ(GetDriveTypeA("Q:\\"), DRIVE_NO_ROOT_DIR);
+  EXPECT_EQ(GetDriveTypeA("C:"), DRIVE_NO_ROOT_DIR);  // a root ends in its backslash
+  EXPECT_EQ(GetDriveTypeA("C:\\x"), DRIVE_NO_ROOT_DIR);
   machine.driveStringsFail = true;
   EXPECT_EQ(GetLogicalDriveStringsA(sizeof buffer, buffer), 0u);
 }
@@ -192,6 +243,12 @@ TEST(Memory, VirtualAllocGivesLowCommittedMemoryUnlessTheMachineRefuses) {
   EXPECT_FALSE(win32::IsLowMemory(static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(p)), 2048001));
   EXPECT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
   EXPECT_FALSE(VirtualFree(p, 0, MEM_RELEASE));
+  // Reserved alone, memory could not be used: refused, and the call is noted.
+  EXPECT_EQ(VirtualAlloc(nullptr, 4096, MEM_RESERVE, PAGE_READWRITE), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  ASSERT_EQ(machine.Count("VirtualAlloc"), 2);
+  EXPECT_EQ(machine.events.back().flags, DWORD{MEM_RESERVE});
+  EXPECT_EQ(machine.Count("VirtualFree"), 1);
   machine.allocationFails = true;
   EXPECT_EQ(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);

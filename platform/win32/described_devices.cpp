@@ -15,11 +15,12 @@ Event ControlEvent(const std::string& target, DWORD code, std::span<const std::u
 // Base of the three: notes its close.
 class DescribedDevice : public Device {
  public:
-  DescribedDevice(DescribedMachine& machine, std::string name) : machine_(machine), name_(std::move(name)) {
-    ++machine_.openDevices;
+  DescribedDevice(DescribedMachine& machine, std::string name, DWORD access, DWORD share)
+      : machine_(machine), name_(std::move(name)) {
+    machine_.DeviceOpened(name_, access, share);
   }
   ~DescribedDevice() override {
-    --machine_.openDevices;
+    machine_.DeviceClosed(name_);
     machine_.events.push_back({.call = "CloseHandle", .target = name_});
   }
   DescribedDevice(const DescribedDevice&) = delete;
@@ -32,8 +33,8 @@ class DescribedDevice : public Device {
 
 class Volume : public DescribedDevice {
  public:
-  Volume(DescribedMachine& machine, DescribedDrive& drive, std::string name)
-      : DescribedDevice(machine, std::move(name)), drive_(drive) {}
+  Volume(DescribedMachine& machine, DescribedDrive& drive, std::string name, DWORD access, DWORD share)
+      : DescribedDevice(machine, std::move(name), access, share), drive_(drive) {}
 
   IoResult ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) override {
     machine_.events.push_back({.call = "ReadFile", .target = name_, .offset = offset, .size = into.size()});
@@ -155,6 +156,13 @@ class Int2f : public DescribedDevice {
 
   IoResult Control(DWORD code, std::span<const std::uint8_t> in, std::span<std::uint8_t> out) override {
     machine_.events.push_back(ControlEvent(name_, code, in));
+    IoResult result = Answer(code, in, out);
+    if (machine_.int2fBytesReturned) result.bytes = *machine_.int2fBytesReturned;
+    return result;
+  }
+
+ private:
+  IoResult Answer(DWORD code, std::span<const std::uint8_t> in, std::span<std::uint8_t> out) {
     if (code == INT2F_CD_READ_SECTOR) return ReadSector(in);
     if (in.size() != 1) return {ERROR_INVALID_PARAMETER, 0};
     DescribedDrive* drive = machine_.FindDrive(static_cast<char>('A' + in[0]));
@@ -179,7 +187,6 @@ class Int2f : public DescribedDevice {
     return {ERROR_INVALID_FUNCTION, 0};
   }
 
- private:
   bool Serves(const DescribedDrive* drive) const {
     return drive != nullptr && drive->cdCheckReply.value_or(drive->type == DRIVE_CDROM ? 1 : 0) == 1;
   }
@@ -202,14 +209,15 @@ class Int2f : public DescribedDevice {
 
 }  // namespace
 
-std::unique_ptr<Device> DescribedVolume(DescribedMachine& machine, DescribedDrive& drive, std::string name) {
-  return std::make_unique<Volume>(machine, drive, std::move(name));
+std::unique_ptr<Device> DescribedVolume(DescribedMachine& machine, DescribedDrive& drive, std::string name,
+                                        DWORD access, DWORD share) {
+  return std::make_unique<Volume>(machine, drive, std::move(name), access, share);
 }
-std::unique_ptr<Device> DescribedVwin32(DescribedMachine& machine, std::string name) {
-  return std::make_unique<Vwin32>(machine, std::move(name));
+std::unique_ptr<Device> DescribedVwin32(DescribedMachine& machine, std::string name, DWORD access, DWORD share) {
+  return std::make_unique<Vwin32>(machine, std::move(name), access, share);
 }
-std::unique_ptr<Device> DescribedInt2f(DescribedMachine& machine, std::string name) {
-  return std::make_unique<Int2f>(machine, std::move(name));
+std::unique_ptr<Device> DescribedInt2f(DescribedMachine& machine, std::string name, DWORD access, DWORD share) {
+  return std::make_unique<Int2f>(machine, std::move(name), access, share);
 }
 
 std::optional<DosDeviceParams> DosParamsOf(const DescribedDrive& drive, bool pass1) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace win32 {
@@ -91,6 +93,48 @@ DIOC_REGISTERS Event::Registers() const {
 
 DescribedMachine::DescribedMachine(DescribedVersion version) : version_(std::move(version)) {}
 
+DescribedMachine::~DescribedMachine() {
+  if (open_.empty()) return;
+  // The handles would reach a machine that is gone: stop here, in every
+  // build, rather than corrupt the heap later when they are closed.
+  std::string names;
+  for (const OpenHandle& h : open_) names += (names.empty() ? "" : ", ") + h.name;
+  std::fprintf(stderr, "A described machine is destroyed while %zu handle(s) are open on it: %s\n", open_.size(),
+               names.c_str());
+  std::abort();
+}
+
+void DescribedMachine::DeviceOpened(const std::string& name, DWORD access, DWORD share) {
+  open_.push_back({name, access, share});
+  ++openDevices;
+}
+
+void DescribedMachine::DeviceClosed(const std::string& name) {
+  open_.erase(std::find_if(open_.begin(), open_.end(), [&](const OpenHandle& h) { return h.name == name; }));
+  --openDevices;
+}
+
+namespace {
+// The sharing that an access needs of the other handles: reading needs
+// FILE_SHARE_READ, writing FILE_SHARE_WRITE. An access of 0 needs none.
+DWORD SharingNeededFor(DWORD access) {
+  return ((access & GENERIC_READ) != 0 ? FILE_SHARE_READ : 0) | ((access & GENERIC_WRITE) != 0 ? FILE_SHARE_WRITE : 0);
+}
+}  // namespace
+
+bool DescribedMachine::SharesWithOpenHandles(std::string_view name, DWORD access, DWORD share) {
+  const auto goesWith = [&](DWORD otherAccess, DWORD otherShare) {
+    return (SharingNeededFor(access) & ~otherShare) == 0 && (SharingNeededFor(otherAccess) & ~share) == 0;
+  };
+  const std::optional<char> letter = VolumeLetter(name);
+  const DescribedDrive* drive = letter ? FindDrive(*letter) : nullptr;
+  if (drive != nullptr && drive->mounted && !goesWith(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE))
+    return false;
+  return std::all_of(open_.begin(), open_.end(), [&](const OpenHandle& h) {
+    return !SameNameIgnoringCase(h.name, name) || goesWith(h.access, h.share);
+  });
+}
+
 DescribedVersion DescribedMachine::WindowsXP() { return {VER_PLATFORM_WIN32_NT, 5, 1, 2600, "Service Pack 3"}; }
 DescribedVersion DescribedMachine::Windows98() { return {VER_PLATFORM_WIN32_WINDOWS, 4, 10, 1998, " A "}; }
 
@@ -156,15 +200,18 @@ Opened DescribedMachine::Open(std::string_view name, DWORD access, DWORD share, 
                     .disposition = disposition,
                     .flags = flags});
   if (!IsNT() && SameNameIgnoringCase(name, "\\\\.\\vwin32"))
-    return vwin32Present ? Opened{DescribedVwin32(*this, std::string(name))} : Opened{nullptr, ERROR_FILE_NOT_FOUND};
+    return vwin32Present ? Opened{DescribedVwin32(*this, std::string(name), access, share)}
+                         : Opened{nullptr, ERROR_FILE_NOT_FOUND};
   if (!IsNT() && SameNameIgnoringCase(name, "\\\\.\\INT2F.VXD"))
-    return int2fPresent ? Opened{DescribedInt2f(*this, std::string(name))} : Opened{nullptr, ERROR_FILE_NOT_FOUND};
+    return int2fPresent ? Opened{DescribedInt2f(*this, std::string(name), access, share)}
+                        : Opened{nullptr, ERROR_FILE_NOT_FOUND};
   const std::optional<char> letter = VolumeLetter(name);
   DescribedDrive* drive = letter ? FindDrive(*letter) : nullptr;
   if (!IsNT() || drive == nullptr) return {nullptr, ERROR_FILE_NOT_FOUND};
   if ((access & GENERIC_WRITE) != 0) return {nullptr, ERROR_ACCESS_DENIED};
   if (drive->openError != NO_ERROR) return {nullptr, drive->openError};
-  return {DescribedVolume(*this, *drive, std::string(name))};
+  if (!SharesWithOpenHandles(name, access, share)) return {nullptr, ERROR_SHARING_VIOLATION};
+  return {DescribedVolume(*this, *drive, std::string(name), access, share)};
 }
 
 UINT DescribedMachine::DriveType(std::string_view root) {
@@ -183,6 +230,11 @@ std::optional<std::string> DescribedMachine::DriveRoots() {
   return roots;
 }
 
-bool DescribedMachine::MayAllocate(std::size_t) { return !allocationFails; }
+bool DescribedMachine::MayAllocate(std::size_t size, DWORD allocationType, DWORD protect) {
+  events.push_back({.call = "VirtualAlloc", .access = protect, .flags = allocationType, .size = size});
+  return !allocationFails;
+}
+
+void DescribedMachine::Released(const void*) { events.push_back({.call = "VirtualFree"}); }
 
 }  // namespace win32

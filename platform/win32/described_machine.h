@@ -2,7 +2,8 @@
 // what backs them, the answers of their geometry requests, their faults, and
 // on the 9x family the VWIN32 device and the CD-ROM driver serving them.
 // It notes every call that reaches it in `events`. A machine must outlive
-// the handles opened on it.
+// the handles opened on it: one that goes while any is open ends the program
+// with a message that names them.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +62,9 @@ struct DescribedDrive {
   std::vector<SectorFault> badSectors{};
   // NT family: the volume device.
   DWORD openError = NO_ERROR;               // nonzero: opening the volume fails with it
+  // A file system has the volume mounted and holds it open for reading and
+  // writing, so every other open of it must share both.
+  bool mounted = false;
   std::optional<DISK_GEOMETRY> geometry{};  // both geometry requests' answer; else from the medium
   bool geometryFails = false;
   std::optional<std::uint64_t> shortReadAt{};  // a ReadFile over this byte offset ends there
@@ -85,12 +89,13 @@ struct DescribedVersion {
 
 // One call that reached the machine.
 struct Event {
-  std::string call{};    // "CreateFileA", "CloseHandle", "ReadFile", "DeviceIoControl"
+  // "CreateFileA", "CloseHandle", "ReadFile", "DeviceIoControl", "VirtualAlloc", "VirtualFree"
+  std::string call{};
   std::string target{};  // the name the handle was opened by
   DWORD code = 0;        // DeviceIoControl's control code
-  DWORD access = 0, share = 0, disposition = 0, flags = 0;  // CreateFileA's
+  DWORD access = 0, share = 0, disposition = 0, flags = 0;  // CreateFileA's; VirtualAlloc's type in flags, protection in access
   std::uint64_t offset = 0;                                 // ReadFile's position
-  std::size_t size = 0;                                     // ReadFile's size
+  std::size_t size = 0;                                     // ReadFile's and VirtualAlloc's size
   std::vector<std::uint8_t> input{};                        // DeviceIoControl's input buffer
   DIOC_REGISTERS Registers() const;                         // `input` as a register image
 };
@@ -98,6 +103,9 @@ struct Event {
 class DescribedMachine : public Machine {
  public:
   explicit DescribedMachine(DescribedVersion version = {});
+  ~DescribedMachine() override;
+  DescribedMachine(const DescribedMachine&) = delete;
+  DescribedMachine& operator=(const DescribedMachine&) = delete;
   static DescribedVersion WindowsXP();
   static DescribedVersion Windows98();  // 4.10, with the extended disk read
 
@@ -110,9 +118,14 @@ class DescribedMachine : public Machine {
   bool allocationFails = false;   // VirtualAlloc fails
   bool driveStringsFail = false;  // GetLogicalDriveStringsA fails
   bool lowerCaseRoots = false;    // GetLogicalDriveStringsA answers "c:\"
+  // INT2F.VXD tells this count of bytes returned for every request, whatever it returned.
+  std::optional<DWORD> int2fBytesReturned{};
 
   std::vector<Event> events;
   int openDevices = 0;  // handles open on this machine now
+  // Kept by the machine's devices as they open and close.
+  void DeviceOpened(const std::string& name, DWORD access, DWORD share);
+  void DeviceClosed(const std::string& name);
   // Events of `call`, on `target` when given, with `code` when given.
   int Count(std::string_view call, std::string_view target = {}, std::optional<DWORD> code = {}) const;
 
@@ -125,18 +138,28 @@ class DescribedMachine : public Machine {
   Opened Open(std::string_view name, DWORD access, DWORD share, DWORD disposition, DWORD flags) override;
   UINT DriveType(std::string_view root) override;
   std::optional<std::string> DriveRoots() override;
-  bool MayAllocate(std::size_t size) override;
+  bool MayAllocate(std::size_t size, DWORD allocationType, DWORD protect) override;
+  void Released(const void* address) override;
 
  private:
   DescribedVersion version_;
   std::deque<DescribedDrive> drives_;
   std::map<std::pair<char, std::uint64_t>, int> attempts_;  // failed attempts per bad sector
+  struct OpenHandle {
+    std::string name;  // as it was opened by
+    DWORD access, share;
+  };
+  std::vector<OpenHandle> open_;
+  // Whether an open of `name` for `access` sharing `share` goes with the
+  // handles open on it, by the system's rules.
+  bool SharesWithOpenHandles(std::string_view name, DWORD access, DWORD share);
 };
 
 // The devices of a described machine (described_devices.cpp).
-std::unique_ptr<Device> DescribedVolume(DescribedMachine& machine, DescribedDrive& drive, std::string name);
-std::unique_ptr<Device> DescribedVwin32(DescribedMachine& machine, std::string name);
-std::unique_ptr<Device> DescribedInt2f(DescribedMachine& machine, std::string name);
+std::unique_ptr<Device> DescribedVolume(DescribedMachine& machine, DescribedDrive& drive, std::string name,
+                                        DWORD access, DWORD share);
+std::unique_ptr<Device> DescribedVwin32(DescribedMachine& machine, std::string name, DWORD access, DWORD share);
+std::unique_ptr<Device> DescribedInt2f(DescribedMachine& machine, std::string name, DWORD access, DWORD share);
 // The device-parameters answer for `pass1` (the medium) or the defaults; nothing when it fails.
 std::optional<DosDeviceParams> DosParamsOf(const DescribedDrive& drive, bool pass1);
 

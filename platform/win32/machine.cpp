@@ -23,7 +23,8 @@ IoResult Device::Control(DWORD, std::span<const std::uint8_t>, std::span<std::ui
   return {ERROR_INVALID_FUNCTION, 0};
 }
 
-bool Machine::MayAllocate(std::size_t) { return true; }
+bool Machine::MayAllocate(std::size_t, DWORD, DWORD) { return true; }
+void Machine::Released(const void*) {}
 
 Machine& CurrentMachine() {
   if (Installed() != nullptr) return *Installed();
@@ -41,8 +42,7 @@ std::optional<char> VolumeLetter(std::string_view name) {
 }
 
 std::optional<char> RootLetter(std::string_view root) {
-  if (root.size() < 2 || root.size() > 3 || root[1] != ':') return std::nullopt;
-  if (root.size() == 3 && root[2] != '\\') return std::nullopt;
+  if (root.size() != 3 || root[1] != ':' || root[2] != '\\') return std::nullopt;
   if (!std::isalpha(static_cast<unsigned char>(root[0]))) return std::nullopt;
   return Upper(root[0]);
 }

@@ -49,8 +49,10 @@ class Machine {
   virtual UINT DriveType(std::string_view root) = 0;
   // The roots of the drives, "C:\" each, in order; nothing when the call fails.
   virtual std::optional<std::string> DriveRoots() = 0;
-  // Whether VirtualAlloc may give `size` bytes now.
-  virtual bool MayAllocate(std::size_t size);
+  // Whether VirtualAlloc may give `size` bytes now; told of every call.
+  virtual bool MayAllocate(std::size_t size, DWORD allocationType, DWORD protect);
+  // VirtualFree released the memory at `address`.
+  virtual void Released(const void* address);
 };
 
 // The machine that answers now: the innermost ScopedMachine's, else the host.
@@ -70,7 +72,8 @@ class ScopedMachine {
 
 // "\\.\X:" names the volume of drive X; the drive letter, upper case, or nothing.
 std::optional<char> VolumeLetter(std::string_view name);
-// "X:\" or "X:" names drive X; the drive letter, upper case, or nothing.
+// "X:\" names drive X: the drive letter, upper case, or nothing. As for the
+// system's own calls, the trailing backslash is part of a root.
 std::optional<char> RootLetter(std::string_view root);
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/param_name.h"
 #include "platform/win32/program_start.h"
 #include "platform/win32/win32.h"
 
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"p \"\" x", {"p", "", "x"}},            // an empty argument
         SplitCase{"p \"open", {"p", "open"}},             // an unclosed quote runs to the end
         // Nothing in an argument is a shell's.
-        SplitCase{"p \"a;rm -rf /tmp/x\" $(id) `id` |x", {"p", "a;rm -rf /tmp/x", "$(id)", "`id`", "|x"}}));
+        SplitCase{"p \"a;rm -rf /tmp/x\" $(id) `id` |x", {"p", "a;rm -rf /tmp/x", "$(id)", "`id`", "|x"}}),
+    [](const auto& info) { return testing_names::NumberedParamName(info.index, info.param.line); });
 
 struct MappingCase {
   const char* line;
@@ -73,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"C:\\Program Files\\T\\TRANSL.TXT"}},
                       MappingCase{"notepad.exe ", "xdg-open", {}},
                       MappingCase{"explorers x", "explorers", {"x"}}, MappingCase{"explorer", "xdg-open", {}},
-                      MappingCase{"", "", {}}));
+                      MappingCase{"", "", {}}),
+    [](const auto& info) { return testing_names::NumberedParamName(info.index, info.param.line); });
 
 TEST(WinExec, HandsTheStarterTheExactLineAndAnswersItsAnswer) {
   std::vector<win32::ProgramStart> seen;

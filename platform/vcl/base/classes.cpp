@@ -13,6 +13,16 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
+void* TObject::operator new(std::size_t Size) { return ::operator new(Size); }
+void TObject::operator delete(void* Memory) { ::operator delete(Memory); }
+
+void TObject::operator delete(TObject* Object, std::destroying_delete_t) {
+  Object->BeforeDestruction();
+  void* whole = dynamic_cast<void*>(Object);  // the start of the most derived object
+  Object->~TObject();
+  ::operator delete(whole);
+}
+
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner != nullptr) AOwner->InsertComponent(this);
 }

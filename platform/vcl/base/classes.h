@@ -2,6 +2,8 @@
 // and lists of strings.
 #pragma once
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,12 +13,35 @@
 class TPropertyValue;
 class TLoadContext;
 
+// Objects of the library live on the heap and are destroyed as the class
+// library destroys them: BeforeDestruction runs first, while the object's
+// own class is still whole, and only then the destructors. Every `delete` of
+// an object (by the caller, its owner or a unique_ptr) goes that way.
 class TObject {
  public:
   TObject() = default;
   virtual ~TObject() = default;
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
+
+  // Destroys the object, BeforeDestruction first; for classes whose
+  // destructor is not public (TForm).
+  void Free() { delete this; }
+
+  // What every `new` and `delete` of an object uses; the plain delete only
+  // gives back the memory of an object whose constructor failed.
+  static void* operator new(std::size_t Size);
+  static void operator delete(void* Memory);
+  static void operator delete(TObject* Object, std::destroying_delete_t);
+
+ protected:
+  // The last step while the whole object stands (a form runs OnDestroy here).
+  virtual void BeforeDestruction() {}
+};
+
+// Frees what a unique_ptr holds: std::unique_ptr<TForm, TFree>.
+struct TFree {
+  void operator()(TObject* Object) const { Object->Free(); }
 };
 
 // A component belongs to its owner, which destroys it, last made first.

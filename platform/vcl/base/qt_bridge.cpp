@@ -56,9 +56,11 @@ int PixelSizeForCell(const QFont& base, int cellHeight) {
 QFont ToQFont(const TFont& Font) {
   QFont f(FaceFor(Font.Name()));
   // The character set is handed on with the face. A set whose script has a
-  // face of its own is drawn and measured in that face, as the system's font
-  // mapper puts a face of the set in the named one's place: a cell measured
-  // on the named face would not hold the script's taller lines.
+  // face of its own is drawn and measured in that face, the whole text, as the
+  // system's font mapper puts a face of the set in the named one's place: a
+  // cell measured on the named face would not hold the script's taller lines.
+  // It goes first, since Qt keeps one list of fallbacks per first family for
+  // the whole run: placed second, the first language's face would stay on.
   if (const QString charsetFace = FaceForCharset(Font.Charset()); !charsetFace.isEmpty())
     f.setFamilies({charsetFace, f.family()});
   const TFontStyles style = Font.Style();

@@ -92,7 +92,8 @@ class Animate : public ::testing::Test {
 };
 
 TEST_F(Animate, PlaysFramesOneToLastOverAndOverAtTheClipsRate) {
-  TForm form(nullptr);
+  const std::unique_ptr<TForm, TFree> owned(new TForm(nullptr));
+  TForm& form = *owned;
   TAnimate animate(nullptr);
   animate.SetParent(&form);
   animate.OpenClip(AviWriter::Clip(146, 34, 3, 20000));
@@ -121,7 +122,8 @@ TEST_F(Animate, PlaysFramesOneToLastOverAndOverAtTheClipsRate) {
 }
 
 TEST_F(Animate, TheClipsBackgroundIsDrawnInTheControlsColourUnlessOpaque) {
-  TForm form(nullptr);
+  const std::unique_ptr<TForm, TFree> owned(new TForm(nullptr));
+  TForm& form = *owned;
   form.SetColor(clBtnFace);
   TAnimate animate(nullptr);
   animate.SetParent(&form);

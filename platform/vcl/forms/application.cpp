@@ -35,14 +35,9 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), title_(Prog
 }
 
 namespace {
-// Destroys the forms, last made first. OnDestroy runs before the delete, while
-// the form's own class (whose handler it calls) is still whole.
+// Destroys the forms, last made first, each with its OnDestroy.
 void DestroyForms(TComponent& owner) {
-  while (owner.ComponentCount() > 0) {
-    TComponent* last = owner.Components(owner.ComponentCount() - 1);
-    if (auto* form = dynamic_cast<TForm*>(last)) form->DoDestroy();
-    delete last;
-  }
+  while (owner.ComponentCount() > 0) delete owner.Components(owner.ComponentCount() - 1);
 }
 }  // namespace
 
@@ -58,8 +53,6 @@ void TApplication::SetTitle(std::string_view Title) {
   title_ = Title;
   QCoreApplication::setApplicationName(vcl::ToQString(Title));
 }
-
-void TApplication::AddForm(std::unique_ptr<TForm> form) { InsertComponent(form.release()); }
 
 void TApplication::FormDestroyed(TForm* Form) {
   if (mainForm_ == Form) mainForm_ = nullptr;

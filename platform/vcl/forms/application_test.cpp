@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <functional>
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/modal/modal.h"
@@ -69,7 +73,8 @@ class App : public ::testing::Test {
 };
 
 TEST_F(App, OnActivateRunsWhenTheFormIsFirstShown) {
-  TForm form(nullptr);
+  const std::unique_ptr<TForm, TFree> owned(new TForm(nullptr));
+  TForm& form = *owned;
   int activations = 0;
   form.OnActivate = [&](TObject* sender) {
     EXPECT_EQ(sender, &form);
@@ -136,7 +141,8 @@ TEST_F(App, ProcessMessagesHandlesAClickPostedFromAnotherThread) {
 }
 
 TEST_F(App, ARealModalLoopEndsWhenTheModalResultIsSetAndOnCloseAllows) {
-  TForm dialog(nullptr);
+  const std::unique_ptr<TForm, TFree> owned(new TForm(nullptr));
+  TForm& dialog = *owned;
   dialog.SetBounds(0, 0, 200, 100);
   TButton ok(nullptr);
   ok.SetParent(&dialog);
@@ -175,6 +181,67 @@ TEST_F(App, AFormThatClosesWithCaFreeIsDestroyedAfterItsHandler) {
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(Application->ComponentCount(), before - 1);
   EXPECT_FALSE(Application->Terminated());
+}
+
+// A form whose OnDestroy handler is a member of its own class, as the
+// program's forms bind theirs; the handler reads the form's own field.
+class TWitnessForm : public TForm {
+ public:
+  TWitnessForm(TComponent* AOwner, std::vector<std::string>& seen) : TForm(AOwner), seen_(seen) {
+    OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+  }
+  void FormDestroy(TObject* Sender) {
+    seen_.push_back(dynamic_cast<TWitnessForm*>(Sender) != nullptr ? own_ : "a form that is no witness any more");
+  }
+
+ private:
+  std::vector<std::string>& seen_;
+  std::string own_ = "the witness form, whole";
+};
+
+// A TForm is no variable: the compiler refuses it (a form goes by delete).
+static_assert(!std::is_destructible_v<TForm>);
+
+TEST_F(App, EveryWayOfDestroyingAFormRunsOnDestroyWhileItsClassIsWhole) {
+  struct Way {
+    const char* name;
+    std::function<void(std::vector<std::string>&)> destroy;
+  };
+  const Way ways[] = {
+      {"delete", [](auto& seen) { delete new TWitnessForm(nullptr, seen); }},
+      {"delete as a component", [](auto& seen) { delete static_cast<TComponent*>(new TWitnessForm(nullptr, seen)); }},
+      {"a unique_ptr", [](auto& seen) { std::make_unique<TWitnessForm>(nullptr, seen).reset(); }},
+      {"Free", [](auto& seen) { (new TWitnessForm(nullptr, seen))->Free(); }},
+      {"its owner",
+       [](auto& seen) {
+         auto owner = std::make_unique<TComponent>(nullptr);
+         new TWitnessForm(owner.get(), seen);
+       }},
+      {"Release",
+       [](auto& seen) {
+         (new TWitnessForm(nullptr, seen))->Release();
+         vcl::probe::ProcessEvents();
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::vector<std::string> seen;
+    way.destroy(seen);
+    EXPECT_EQ(seen, std::vector<std::string>{"the witness form, whole"});
+  }
+}
+
+using AppDeathTest = App;
+
+TEST_F(AppDeathTest, AFormOfADerivedClassDestroyedAsAVariableEndsTheProgramWithAMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        std::vector<std::string> seen;
+        TWitnessForm form(nullptr, seen);
+        form.SetName("Witness");
+      },
+      "The form Witness .* was destroyed without its OnDestroy");
 }
 
 // Last: it runs the application to its end.

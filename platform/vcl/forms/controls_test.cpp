@@ -15,11 +15,11 @@ class Controls : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { vcl::probe::StartForTests(); }
   void SetUp() override {
-    form = std::make_unique<TForm>(nullptr);
+    form.reset(new TForm(nullptr));
     form->SetBounds(0, 0, 400, 300);
     form->Show();
   }
-  std::unique_ptr<TForm> form;
+  std::unique_ptr<TForm, TFree> form;
 };
 
 TEST_F(Controls, SpinEditValueIsTheTextUnbounded) {

@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/modal/modal.h"
 #include "platform/vcl/base/muldiv.h"
@@ -23,14 +25,19 @@ TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner, new FormWindow(*this)) {
 }
 
 TForm::~TForm() {
-  DoDestroy();
+  if (!destroyed_) {
+    // Destroyed as a variable or a member, not by delete: the derived class
+    // is gone, so its OnDestroy can no longer run.
+    std::fprintf(stderr, "The form %s (%s) was destroyed without its OnDestroy: destroy a form with delete.\n",
+                 Name().c_str(), Caption().c_str());
+    std::abort();
+  }
   if (Application != nullptr) Application->FormDestroyed(this);
 }
 
 void TForm::DoCreate() { vcl::Fire(OnCreate, this); }
 
-void TForm::DoDestroy() {
-  if (destroyed_) return;
+void TForm::BeforeDestruction() {
   destroyed_ = true;
   vcl::Fire(OnDestroy, this);
 }
@@ -264,7 +271,6 @@ void TForm::Release() {
       QCoreApplication::instance(),
       [this, alive] {
         if (!alive) return;
-        DoDestroy();  // while the form's own class is still whole
         delete this;  // the form's owner lets it go as it is destroyed
       },
       Qt::QueuedConnection);

@@ -18,10 +18,15 @@ class FormWindow;
 // A window. Left, Top, Width and Height are its outer bounds, caption and
 // borders included; the client area is smaller by the frame of its border
 // style. A sizeable form scrolls its content when it outgrows the client area.
+//
+// A form lives on the heap and goes by `delete` (or Free, Release, its
+// owner): OnDestroy runs before any destructor, while the form's own class,
+// whose handler it calls, is still whole. Its destructor is not public, so
+// a TForm cannot be a variable or a member; a form of a derived class that
+// is destroyed as one anyway ends the program with a message.
 class TForm : public TCustomForm {
  public:
   explicit TForm(TComponent* AOwner);
-  ~TForm() override;
 
   void SetBounds(int Left, int Top, int Width, int Height) override;
   int ClientWidth() const override;
@@ -80,10 +85,11 @@ class TForm : public TCustomForm {
 
   // Runs OnCreate (the form and its components are made).
   void DoCreate();
-  // Runs OnDestroy; the form's destructor does so too when this was not done.
-  void DoDestroy();
 
  protected:
+  ~TForm() override;
+  // Runs OnDestroy.
+  void BeforeDestruction() override;
   void TextChanged() override;
   void ColorChanged() override;
   void ContentChanged() override;
@@ -142,7 +148,6 @@ class TApplication : public TComponent {
 
  private:
   friend class TForm;
-  void AddForm(std::unique_ptr<TForm> form);
   void SetActiveForm(TForm* Form) { activeForm_ = Form; }
   void FormDestroyed(TForm* Form);
   static void DoneApplication();
@@ -158,7 +163,7 @@ extern TApplication* Application;
 
 template <DescribedForm T>
 void TApplication::CreateForm(T*& Reference) {
-  auto form = std::make_unique<T>(nullptr);
+  std::unique_ptr<T, TFree> form(new T(nullptr));
   // As the class library does, the variable holds the form while OnCreate runs.
   Reference = form.get();
   try {
@@ -170,7 +175,7 @@ void TApplication::CreateForm(T*& Reference) {
     throw;
   }
   TForm* made = form.get();
-  AddForm(std::move(form));
+  InsertComponent(form.release());
   made->DoCreate();
   if (mainForm_ == nullptr) mainForm_ = made;
 }

@@ -75,7 +75,7 @@ class Looks : public ::testing::Test {
  public:
   static void SetUpTestSuite() { vcl::probe::StartForTests(); }
   void SetUp() override {
-    form = std::make_unique<TForm>(nullptr);
+    form.reset(new TForm(nullptr));
     form->SetBounds(0, 0, 544, 431);
     form->Show();
   }
@@ -93,7 +93,7 @@ class Looks : public ::testing::Test {
   void TearDown() override {
     while (!made.empty()) made.pop_back();  // the last made first, before the form
   }
-  std::unique_ptr<TForm> form;
+  std::unique_ptr<TForm, TFree> form;
   std::vector<std::unique_ptr<TControl>> made;
 };
 

@@ -28,7 +28,7 @@ class ShellTree : public ::testing::Test {
 
   void SetUp() override {
     desktop = home.Desktop().string();
-    form = std::make_unique<TForm>(nullptr);
+    form.reset(new TForm(nullptr));
     form->SetBounds(0, 0, 400, 400);
     form->Show();
   }
@@ -54,7 +54,7 @@ class ShellTree : public ::testing::Test {
 
   vcl::testing::TemporaryHome home;
   std::string desktop;
-  std::unique_ptr<TForm> form;
+  std::unique_ptr<TForm, TFree> form;
   std::unique_ptr<TShellTreeView> tree;
 };
 
@@ -279,7 +279,8 @@ class TTreeForm : public TForm {
 };
 
 TEST_F(ShellTree, AFormDescriptionSetsItsProperties) {
-  TTreeForm f(nullptr);
+  const std::unique_ptr<TTreeForm, TFree> owned(new TTreeForm(nullptr));
+  TTreeForm& f = *owned;
   TFormBinder<TTreeForm> binder(f);
   TTreeForm::Bind(binder);
   vcl::LoadFormFromText(f, "TTreeForm", R"(object TreeForm: TTreeForm

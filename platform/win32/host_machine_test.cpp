@@ -165,14 +165,14 @@ TEST_F(HostLoop, OpensOnlyTheDeviceItWasListedAs) {
 
 // A device as the host lists it: "loop0#3" is loop0 attached with sequence
 // number 3; each name has a device number of its own.
-win32::HostVolume Listed(const std::string& spec) {
-  const std::size_t hash = spec.find('#');
-  const std::string name = spec.substr(0, hash);
+win32::HostVolume Listed(const std::string& entry) {
+  const std::size_t hash = entry.find('#');
+  const std::string name = entry.substr(0, hash);
   win32::HostVolume v;
   v.device = "/dev/" + name;
   v.floppy = name.rfind("fd", 0) == 0;
   v.number = std::hash<std::string>{}(name);
-  if (hash != std::string::npos) v.sequence = std::stoull(spec.substr(hash + 1));
+  if (hash != std::string::npos) v.sequence = std::stoull(entry.substr(hash + 1));
   return v;
 }
 
@@ -201,7 +201,7 @@ TEST(HostLetters, NewDevicesTakeTheNextFreeLetterAndGoneOnesKeepTheirs) {
   std::vector<win32::HostVolume> given;
   for (const Step& step : steps) {
     std::vector<win32::HostVolume> now;
-    for (const auto& spec : step.now) now.push_back(Listed(spec));
+    for (const auto& entry : step.now) now.push_back(Listed(entry));
     win32::GiveLetters(given, now);
     EXPECT_EQ(Letters(given), step.letters);
   }

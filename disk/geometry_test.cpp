@@ -20,7 +20,7 @@ class GeometryNT : public DiskTest {
  protected:
   void SetUp() override { LDiskIOInit(); }
   // Every volume handle the requests opened was closed again.
-  void ExpectVolumesClosed() { EXPECT_EQ(machine.openDevices, 0); }
+  void ExpectVolumesClosed() { EXPECT_EQ(machine.OpenDevices(), 0); }
 };
 
 TEST_F(GeometryNT, DiskKindAndRemovableFollowTheMediaType) {

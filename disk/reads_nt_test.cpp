@@ -98,12 +98,12 @@ TEST_F(ReadsNT, KeepsOneHandleAndReopensOnlyForAnotherDrive) {
   ASSERT_TRUE(ReadSectors(5, 2, 1, buffer.data()));
   EXPECT_EQ(opensOf("\\\\.\\E:"), 2);  // the read's own handle and the geometry's
   EXPECT_EQ(queriesOf("\\\\.\\E:"), 1);
-  EXPECT_EQ(machine.openDevices, 1);
+  EXPECT_EQ(machine.OpenDevices(), 1);
 
   ASSERT_TRUE(ReadSectors(6, 1, 1, buffer.data()));
   EXPECT_EQ(buffer.Bytes(0, 512), Expected('F', 512, 512));
   EXPECT_EQ(machine.Count("CloseHandle", "\\\\.\\E:"), 2);
-  EXPECT_EQ(machine.openDevices, 1);
+  EXPECT_EQ(machine.OpenDevices(), 1);
 
   ASSERT_TRUE(ReadSectors(5, 1, 1, buffer.data()));
   EXPECT_EQ(buffer.Bytes(0, 512), Expected('E', 512, 512));
@@ -219,7 +219,7 @@ TEST_F(ReadsNT, WithoutAFreshSectorSizeTheReadFailsAndOpensAgainNextTime) {
   ASSERT_TRUE(ReadSectors(5, 0, 1, buffer.data()));  // E: leaves 512 in the record
   EXPECT_FALSE(ReadSectors(6, 1, 1, buffer.data()));
   EXPECT_EQ(ReadSizes(machine).size(), 1u);
-  EXPECT_EQ(machine.openDevices, 0);
+  EXPECT_EQ(machine.OpenDevices(), 0);
 
   f.geometryFails = false;
   f.geometry = DISK_GEOMETRY{{16}, RemovableMedia, 1, 1, 0};

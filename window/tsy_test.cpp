@@ -26,7 +26,9 @@ namespace {
 std::vector<std::string> events;
 win32::DescribedMachine* machine = nullptr;
 
-void OldestExitProc() { events.push_back("exit procedure before the program's, open devices " + std::to_string(machine->openDevices)); }
+void OldestExitProc() {
+  events.push_back("exit procedure before the program's, open devices " + std::to_string(machine->OpenDevices()));
+}
 
 int RunProgram(std::vector<std::string> arguments = {}) {
   arguments.insert(arguments.begin(), "tessaly");
@@ -96,7 +98,7 @@ TEST(Startup, EndDestroysTheWindowsThenShutsTheDiskModuleDown) {
     win32::LowBlock buffer(512);
     ASSERT_TRUE(ReadSectors(3, 0, 1, buffer.get()));  // opens C:'s volume and keeps it
     MainForm->OnDestroy = [](TObject*) {
-      events.push_back("main window destroyed, open devices " + std::to_string(machine->openDevices));
+      events.push_back("main window destroyed, open devices " + std::to_string(machine->OpenDevices()));
     };
     MainForm->Close();
   });

@@ -106,12 +106,10 @@ DescribedMachine::~DescribedMachine() {
 
 void DescribedMachine::DeviceOpened(const std::string& name, DWORD access, DWORD share) {
   open_.push_back({name, access, share});
-  ++openDevices;
 }
 
 void DescribedMachine::DeviceClosed(const std::string& name) {
   open_.erase(std::find_if(open_.begin(), open_.end(), [&](const OpenHandle& h) { return h.name == name; }));
-  --openDevices;
 }
 
 namespace {

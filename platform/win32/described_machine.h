@@ -122,7 +122,8 @@ class DescribedMachine : public Machine {
   std::optional<DWORD> int2fBytesReturned{};
 
   std::vector<Event> events;
-  int openDevices = 0;  // handles open on this machine now
+  // Handles open on this machine now.
+  int OpenDevices() const { return static_cast<int>(open_.size()); }
   // Kept by the machine's devices as they open and close.
   void DeviceOpened(const std::string& name, DWORD access, DWORD share);
   void DeviceClosed(const std::string& name);
